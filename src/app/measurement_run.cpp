@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "boundary/dxf_boundary_reader.h"
+#include "engine/arc_segments.h"
 #include "engine/boundary_shape.h"
 #include "engine/candidates.h"
 #include "engine/closest_divisions.h"
@@ -160,11 +161,14 @@ bool ReadRunBoundary(MeasurementState& state, const SanshaSettings& settings, co
         if (request.corners->size() > static_cast<size_t>(kMaxVertices)) throw CapacityError(kXynumOverflow);
         t.xynum = static_cast<int32_t>(request.corners->size());
         for (int32_t v = 1; v <= t.xynum; ++v) t.xy[static_cast<size_t>(v)] = (*request.corners)[static_cast<size_t>(v - 1)];
+        for (size_t v = 0; v < request.bulges.size() && v < request.corners->size(); ++v) t.bulge[v + 1] = request.bulges[v];
     } else {
         ReadBoundaryDxf(request.boundaryDxf, t);
     }
     result.droppedVertices = DropRepeatedVertices(t);
     result.xynum = t.xynum;
+    // Two arcs make a closed curve of two corners: a parcel, but no polygon to divide.
+    if (t.xynum < 3 && t.xynum > 0 && HasArcs(t)) throw InvalidInputError(ArcsWithoutCornersMessage(t.xynum));
     if (t.xynum < 3) {
         result.outcome = RunOutcome::NoBoundary;
         return false;
@@ -176,11 +180,16 @@ namespace {
 
 // The boundary checked and put in working order, its coordinate area, and
 // the candidate triangles, with their records.
-void PrepareCandidates(EngineTables& t, const SanshaSettings& settings, const RunRequest& request, RunResult& result,
-                       RunObserver& show) {
+MeasureRules MeasureRulesOf(const SanshaSettings& settings, const RunRounding& r) {
+    return MeasureRules{settings.measureScaleDenom, r.lengthMode, r.lengthDigits, r.areaMode, r.areaDigits};
+}
+
+void PrepareCandidates(EngineTables& t, const SanshaSettings& settings, const MeasureRules& rules,
+                       const RunRequest& request, RunResult& result, RunObserver& show) {
     const bool records = settings.saveRecords;
     const auto written = [&result](const std::string& name) { result.filesWritten.push_back(name); };
     CheckBoundaryShape(t);
+    CheckArcSides(t);
     VerticesToUcs(t, request.ucsOrigin, request.ucsXAxis, request.ucsYAxis);
     NormalizeVertexOrder(t);
     if (records) {
@@ -188,8 +197,12 @@ void PrepareCandidates(EngineTables& t, const SanshaSettings& settings, const Ru
         written(result.logs.xyFile);
     }
     const CoordinateArea area = MeasureCoordArea(t, settings.measureScaleDenom);
-    t.menkei = area.area;
-    t.menkeiDecimal = area.exact;
+    MeasureSegments(t, rules);
+    result.segments = static_cast<int32_t>(t.segments.size());
+    // With arcs the area is the chord polygon's and its segments': no decimal.
+    t.menkei = t.segments.empty() ? area.area
+                                  : static_cast<double>(static_cast<long double>(area.area) + ExactSegmentSum(t));
+    if (t.segments.empty()) t.menkeiDecimal = area.exact;
     if (records) {
         WriteMemLog(area, result.logs.memFile);
         written(result.logs.memFile);
@@ -207,7 +220,7 @@ void PrepareCandidates(EngineTables& t, const SanshaSettings& settings, const Ru
 void MeasureCandidates(MeasurementState& state, const SanshaSettings& settings, RunResult& result) {
     EngineTables& t = state.tables;
     const RunRounding& r = state.rounding;
-    const MeasureRules rules{settings.measureScaleDenom, r.lengthMode, r.lengthDigits, r.areaMode, r.areaDigits};
+    const MeasureRules rules = MeasureRulesOf(settings, r);
     CandidateMetrics(t, rules);
     result.rowBound = KeepHonestCandidates(t, RowBoundRules{rules, settings.useHeron, *RowBoundFactorOf(settings)});
     if (settings.saveRecords) {
@@ -221,7 +234,7 @@ void MeasureCandidates(MeasurementState& state, const SanshaSettings& settings, 
 // smallest shape sum takes its place then.
 void CompleteFastDivision(EngineTables& t, const SanshaSettings& settings) {
     if (t.trinum == t.xynum - 2 || !(*RowBoundFactorOf(settings) > 0)) return;
-    const ExactSelection shape = SelectExactly(t, t.menkei, SearchMode::Shape, settings.useHeron);
+    const ExactSelection shape = SelectExactly(t, TriangleTarget(t, settings.useHeron), SearchMode::Shape, settings.useHeron);
     if (shape.status != SelectionStatus::Selected) return;
     LoadDivision(t, shape.division);
 }
@@ -274,7 +287,7 @@ void GatherDivisions(EngineTables& t, const SanshaSettings& settings, const RunR
 // nearest listed (beyond their work bound) only the shape's are there.
 DivisionSource StoreViewerDivisions(EngineTables& t, const SanshaSettings& settings) {
     StoreBestDivisionsByShape(t, kViewerDivisions);
-    const ClosestDivisions closest = DivisionsClosestToArea(t, t.menkei, settings.useHeron, kViewerDivisions);
+    const ClosestDivisions closest = DivisionsClosestToArea(t, TriangleTarget(t, settings.useHeron), settings.useHeron, kViewerDivisions);
     StoreDivisionsOnce(t, closest.divisions);
     if (closest.divisions.empty()) return DivisionSource::BestByShape;
     return closest.exact ? DivisionSource::BestByShapeAndArea : DivisionSource::BestByShapeAndBandedArea;
@@ -296,7 +309,7 @@ void OfferBestDivisions(MeasurementState& state, const SanshaSettings& settings,
         result.divisionSource = StoreViewerDivisions(t, settings);
         if (result.divisionSource == DivisionSource::BestByShape && request.searchMode != SearchMode::Closest) {
             const ExactSelection one =
-                SelectExactly(t, t.menkei, SearchMode::Closest, settings.useHeron, state.selectionLimits);
+                SelectExactly(t, TriangleTarget(t, settings.useHeron), SearchMode::Closest, settings.useHeron, state.selectionLimits);
             if (one.status == SelectionStatus::Selected) StoreDivisionOnce(t, one.division);
         }
         result.trisetnum = t.trisets.trisetnum();
@@ -326,7 +339,7 @@ void StoreFallbackDivisions(EngineTables& t, const SanshaSettings& settings, con
 // found, is stored beside it, so that a division of the whole parcel is
 // among them however little the search's budget reached.
 void StoreShapeDivision(EngineTables& t, const SanshaSettings& settings) {
-    const ExactSelection shape = SelectExactly(t, t.menkei, SearchMode::Shape, settings.useHeron);
+    const ExactSelection shape = SelectExactly(t, TriangleTarget(t, settings.useHeron), SearchMode::Shape, settings.useHeron);
     if (shape.status == SelectionStatus::Selected) StoreDivisionOnce(t, shape.division);
 }
 
@@ -337,10 +350,10 @@ void SelectDivision(MeasurementState& state, const SanshaSettings& settings, con
     EngineTables& t = state.tables;
     const bool known = Known(exact);
     if (!result.searchComplete && known) {
-        result.evalDiff = ApplySelection(t, state.evaluation, exact, t.menkei, request.searchMode, settings.useHeron);
+        result.evalDiff = ApplySelection(t, state.evaluation, exact, TriangleTarget(t, settings.useHeron), request.searchMode, settings.useHeron);
         result.trisetnum = t.trisets.trisetnum();
     } else {
-        result.evalDiff = Evaluate(t, state.evaluation, t.menkei, request.searchMode, settings.useHeron);
+        result.evalDiff = Evaluate(t, state.evaluation, TriangleTarget(t, settings.useHeron), request.searchMode, settings.useHeron);
     }
     result.exactSelection = result.searchComplete || known;
     result.leastTotal = exact.leastTotal;
@@ -369,7 +382,7 @@ void ComputeRun(MeasurementState& state, const SanshaSettings& settings, const R
         result.outcome = RunOutcome::Drawn;
     };
 
-    PrepareCandidates(t, settings, request, result, show);
+    PrepareCandidates(t, settings, MeasureRulesOf(settings, state.rounding), request, result, show);
     MeasureCandidates(state, settings, result);
     if (!IsEvaluated(request.searchMode)) {
         FastTriangulate(t);
@@ -395,7 +408,7 @@ void ComputeRun(MeasurementState& state, const SanshaSettings& settings, const R
     // Without a division of the whole parcel among the candidates the run
     // ends without a result whatever the search finds: it only fills the
     // viewers, as with a known selection.
-    const ExactSelection exact = SelectExactly(t, t.menkei, request.searchMode, settings.useHeron, state.selectionLimits);
+    const ExactSelection exact = SelectExactly(t, TriangleTarget(t, settings.useHeron), request.searchMode, settings.useHeron, state.selectionLimits);
     const bool budgeted = Known(exact) || exact.status == SelectionStatus::NoDivision;
     if (budgeted || t.tritempnum <= kFallbackSearchCandidates) {
         GatherDivisions(t, settings, request, budgeted, control, clock, result);

@@ -65,6 +65,8 @@ struct RunRequest {
     std::string boundaryDxf;  // the CAD's export of the parcel boundary
     // The boundary's corners where they come from a coordinate file instead.
     std::optional<std::vector<TAcadPoint>> corners;
+    // With corners: the bulge of the side leaving each (empty: all straight).
+    std::vector<long double> bulges;
     std::string runScript;    // workFolder + stamp + ".scr": every file is named from it
     TAcadPoint ucsOrigin{0, 0, 0};
     TAcadPoint ucsXAxis{1, 0, 0};
@@ -110,6 +112,7 @@ struct RunResult {
     bool searchSkipped = false;
     DivisionSource divisionSource = DivisionSource::AllDivisions;
     int32_t trinum = 0;       // triangles of the chosen division
+    int32_t segments = 0;     // the boundary's arcs: a segment row each
     DivisionCover cover;      // the chosen division checked against the parcel (NotCovered says why)
     // Mode 2 with every total above the coordinate area: the smallest, and
     // the coordinate area, exactly (SmallestTotalNote).

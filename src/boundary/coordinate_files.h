@@ -17,6 +17,9 @@ struct ParcelRecord {
     std::string number;
     std::string name;
     std::vector<TAcadPoint> corners;  // a last corner repeating the first is left out
+    // Where a side is an arc: one a corner, the bulge of the side that leaves
+    // it (drawing axes, 0 straight); empty where every side is straight.
+    std::vector<long double> bulges;
     // The corners' names where the file gives them (the SIMA point's name,
     // else its number; a list's 点名; a registry map's 点番名, "" where a
     // corner has none), one a corner; empty otherwise.

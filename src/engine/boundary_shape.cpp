@@ -101,7 +101,12 @@ int32_t DropRepeatedVertices(EngineTables& t) {
     int32_t kept = 0;
     for (int32_t n = 1; n <= t.xynum; ++n) {
         const TAcadPoint& p = t.xy[static_cast<size_t>(n)];
-        if (kept > 0 && SameXY(p, t.xy[static_cast<size_t>(kept)])) continue;
+        // A side of no length is no side: the one that leaves the repeat is.
+        if (kept > 0 && SameXY(p, t.xy[static_cast<size_t>(kept)])) {
+            t.bulge[static_cast<size_t>(kept)] = t.bulge[static_cast<size_t>(n)];
+            continue;
+        }
+        t.bulge[static_cast<size_t>(kept + 1)] = t.bulge[static_cast<size_t>(n)];
         t.xy[static_cast<size_t>(++kept)] = p;
     }
     while (kept > 1 && SameXY(t.xy[static_cast<size_t>(kept)], t.xy[1])) --kept;

@@ -19,11 +19,19 @@ void NormalizeVertexOrder(EngineTables& t) {
             minY = p.y;
         }
         t.xy[static_cast<size_t>(n + v)] = p;
+        t.bulge[static_cast<size_t>(n + v)] = t.bulge[static_cast<size_t>(v)];
     }
     // Vertex start+v-1 lies at that index, or in the copy beyond n; both are
-    // unchanged when vertex v is written.
-    for (int32_t v = 1; v <= n; ++v) t.xy[static_cast<size_t>(v)] = t.xy[static_cast<size_t>(start + v - 1)];
-    for (int32_t v = 1; v <= n; ++v) t.xy[static_cast<size_t>(n + v)] = t.xy[static_cast<size_t>(v)];
+    // unchanged when vertex v is written. Each side's bulge goes with the
+    // vertex it leaves.
+    for (int32_t v = 1; v <= n; ++v) {
+        t.xy[static_cast<size_t>(v)] = t.xy[static_cast<size_t>(start + v - 1)];
+        t.bulge[static_cast<size_t>(v)] = t.bulge[static_cast<size_t>(start + v - 1)];
+    }
+    for (int32_t v = 1; v <= n; ++v) {
+        t.xy[static_cast<size_t>(n + v)] = t.xy[static_cast<size_t>(v)];
+        t.bulge[static_cast<size_t>(n + v)] = t.bulge[static_cast<size_t>(v)];
+    }
 }
 
 CoordinateArea MeasureCoordArea(const EngineTables& t, int32_t scaleDenom) {

@@ -32,12 +32,13 @@ void TriSetStore::Clear() {
 }
 
 EngineTables::EngineTables()
-    : xy(kVertexSlots + 1), tritemp(kMaxCandidates + 1), sidelist(kMaxSides + 1) {}
-
+    : xy(kVertexSlots + 1), bulge(kVertexSlots + 1, 0.0L), tritemp(kMaxCandidates + 1), sidelist(kMaxSides + 1) {}
 
 void ResetForRun(EngineTables& t) {
     t.trinum = 0;
     t.menkeiDecimal.reset();
+    std::fill(t.bulge.begin(), t.bulge.end(), 0.0L);
+    t.segments.clear();
     t.trisets.Clear();
     t.dupnum = 0;
     for (int32_t n = 1; n <= kResetSlots; ++n) {
@@ -155,6 +156,9 @@ void VerticesToUcs(EngineTables& t, const TAcadPoint& origin, const TAcadPoint& 
         const long double dz = p.z - origin.z;
         p = TAcadPoint{dot(xAxis, dx, dy, dz), dot(yAxis, dx, dy, dz), dot(zAxis, dx, dy, dz)};
     }
+    // A coordinate system seen from below turns every arc the other way.
+    if (zAxis.z < 0)
+        for (int32_t n = 1; n <= t.xynum; ++n) t.bulge[static_cast<size_t>(n)] = -t.bulge[static_cast<size_t>(n)];
 }
 
 }  // namespace zelkan

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/acad_point.h"
@@ -70,6 +71,28 @@ struct TTriTemp {
     TBaseVariant ij;  // base ij, apex k
     TBaseVariant jk;  // base jk, apex i
     TBaseVariant ki;  // base ki, apex j
+};
+
+// A curved side's circular segment (弓形): the arc from vertex `from` to
+// vertex `to` (working order) against its chord. The exact figures come from
+// the coordinates; the texts are what the tables print, and the printed
+// areas are computed from the printed radius and angle, so that a reader
+// recomputes them from the table.
+struct TSegment {
+    int32_t number = 0;          // 1..: printed "弓1"
+    int32_t from = 0, to = 0;    // vertex numbers in working order
+    long double bulge = 0;
+    int32_t sign = 1;            // +1: adds to the chord polygon; -1: takes away
+    long double radius = 0;      // exact, measure units
+    long double angle = 0;       // central angle, radians
+    long double chord = 0;
+    long double area = 0;        // (R²/2)(θ − sin θ), unsigned
+    std::string radiusText;      // R by the length rule
+    std::string chordText;       // c by the length rule
+    int64_t angleSeconds = 0;    // θ to the whole second, as printed
+    std::string angleText;       // θ in 度分秒 ("90°00′00″")
+    std::string areaText;        // (R²/2)(θ − sin θ) of the printed R and θ, by the area rule (unsigned)
+    std::string doubleAreaText;  // R²(θ − sin θ) the same: the base-and-height table's doubled column
 };
 
 struct TSidePair {
@@ -149,6 +172,14 @@ struct EngineTables {
 
     std::vector<TAcadPoint> xy;  // 1..kVertexSlots
     int32_t xynum = 0;
+    // 1..kVertexSlots beside xy: the side from vertex v to the next is a
+    // circular arc of this bulge (tan of a quarter of its central angle,
+    // positive where it turns counter-clockwise in the drawing's axes), 0 for
+    // a straight side. The engine divides the polygon of the chords.
+    std::vector<long double> bulge;
+    // The arcs' circular segments (弓形), in working order, measured once per
+    // run (MeasureSegments) for every table and drawing to print alike.
+    std::vector<TSegment> segments;
 
     std::vector<TTriTemp> tritemp;  // 1..kMaxCandidates
     int32_t tritempnum = 0;
