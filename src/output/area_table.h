@@ -43,8 +43,19 @@ struct AreaTableValues {
         double boundRatio = 0;
         bool beyondBound = false;
     };
+    // A curved side's circular segment, after the triangles: its texts as
+    // printed, the area unsigned (doubled in the base-and-height table, as
+    // its area column is) and whether it adds to the total or takes away.
+    struct SegmentRow {
+        std::string name;  // "弓1"
+        std::string radius, chord, angle, area;
+        int32_t sign = 1;
+        double boundRatio = 0;
+        bool beyondBound = false;
+    };
     bool heron = false;
     std::vector<Row> rows;
+    std::vector<SegmentRow> segments;
     std::string totalText;   // 合計
     std::string halfText;    // １/２ (三斜 only)
     std::string resultText;  // 面積, in the result rounding
