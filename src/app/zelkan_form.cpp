@@ -10,6 +10,7 @@
 #include "boundary/dxf_last_object.h"
 #include "cad/boundary_answer.h"
 #include "cad/cad_procedures.h"
+#include "engine/arc_segments.h"
 #include "engine/division_cover.h"
 #include "engine/evaluation.h"
 #include "engine/memory_budget.h"
@@ -176,10 +177,11 @@ bool TZelkanF::LastObjectIsDrawnResult(const std::string& script) {
 }
 
 // As the evaluation measures the division it selects: its area's distance
-// from the coordinate area.
+// from the coordinate area (less the curved sides' segments, which every
+// division shares).
 double DistanceFromArea(const MeasurementState& state, const SanshaSettings& settings, int32_t g) {
     const TTriSum& sum = state.tables.trisets.sum(g);
-    return std::fabs((settings.useHeron ? sum.heronArea : sum.sanshaArea) - state.tables.menkei);
+    return std::fabs((settings.useHeron ? sum.heronArea : sum.sanshaArea) - TriangleTarget(state.tables, settings.useHeron));
 }
 
 std::string NotReplacedMessage(const std::string& drawnResult) {

@@ -7,6 +7,7 @@
 #include "app/win32/text_fit_win32.h"
 #include "app/win32/window_common_win32.h"
 #include "app/win32/ui_font_win32.h"
+#include "engine/arc_segments.h"
 #include "geometry/exact_format.h"
 #include "geometry/wide_text.h"
 
@@ -162,7 +163,8 @@ std::optional<int32_t> ThumbnailWindow::ShowModal(const MeasurementState& state,
     useHeron_ = settings.useHeron;
     const EngineTables& t = state.tables;
     shapeOrder_ = ShapeOrder(t.trisets);
-    areaOrder_ = AreaOrder(t.trisets, t.menkei, useHeron_);
+    // Divisions differ only in their triangles: the segments of curved sides are every division's.
+    areaOrder_ = AreaOrder(t.trisets, TriangleTarget(t, useHeron_), useHeron_);
     page_ = 1;
     chosen_.reset();
     const bool byShape = ThumbnailsStartByShape(searchMode);
@@ -213,9 +215,9 @@ void ThumbnailWindow::Paint(HDC dc) {
         const int middle = (r.left + r.right) / 2, half = scale_.X(kThumbPitchX) / 2;
         const int top = scale_.Y(kThumbTop + kThumbPitchY * (k / 6) + 128);
         RECT text{middle - half, top, middle + half, top + scale_.Y(14)};
-        const std::wstring label = Utf8ToWide(ThumbLabel(area, t.menkei, AverageShape(t, g)));
+        const std::wstring label = Utf8ToWide(ThumbLabel(area, TriangleTarget(t, useHeron_), AverageShape(t, g)));
         DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (ThumbMarked(area, t.menkei)) {
+        if (ThumbMarked(area, TriangleTarget(t, useHeron_))) {
             // Filled, as the legend shows it: an outline read as an empty check box.
             const RECT mark{r.left, r.bottom - scale_.Y(10), r.left + scale_.Y(10), r.bottom};
             const GdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
@@ -395,7 +397,7 @@ void ListWindow::LineClicked() {
     if (line == LB_ERR || static_cast<size_t>(line) >= listed_.size()) return;
     const int32_t g = listed_[static_cast<size_t>(line)];
     SetText(Control(kMismatchLabel), MismatchLabel(ListLine(DivisionArea(state_->tables.trisets, g, useHeron_)),
-                                              state_->tables.menkei));
+                                              TriangleTarget(state_->tables, useHeron_)));
     Show(g);
 }
 
