@@ -27,6 +27,21 @@ def curved_lot():
     return [(round(x, 3), round(y, 3)) for x, y in front + back]
 
 
+def corner_lot():
+    """A corner lot of about 18 m by 16.5 m, turned 17 degrees, whose street
+    corner is cut by a 3 m arc of 90 degrees tangent to both streets (a
+    隅切り): the side between the arc's ends carries its bulge, tan(90°/4)."""
+    x0, y0, turn = -12060.000, -34060.000, math.radians(17)
+    width, depth, radius = 18.0, 16.5, 3.0
+    u = (math.cos(turn), math.sin(turn))
+    v = (-math.sin(turn), math.cos(turn))
+
+    def at(a, b):
+        return (round(x0 + a * u[0] + b * v[0], 3), round(y0 + a * u[1] + b * v[1], 3))
+    bulge = math.tan(math.radians(90) / 4)
+    return [at(0, 0), at(width, 0), at(width, depth - radius) + (bulge,), at(width - radius, depth), at(0, depth)]
+
+
 PARCELS = {
     # A residential lot of 8 corners, about 21 m by 20 m.
     "residential.dxf": [
@@ -43,6 +58,8 @@ PARCELS = {
     ],
     # A lot of 40 corners on a road curve, too many divisions to store them all.
     "curved_lot.dxf": curved_lot(),
+    # A corner lot whose street corner is a 3 m arc.
+    "corner_lot.dxf": corner_lot(),
     # A lot with a reflex corner (an L shape).
     "reflex_corner.dxf": [
         (-12100.000, -34100.000), (-12080.000, -34099.700), (-12079.600, -34088.000),
@@ -61,8 +78,11 @@ def export(points):
            (0, "SECTION"), (2, "BLOCKS"), (0, "ENDSEC"),
            (0, "SECTION"), (2, "ENTITIES"),
            (0, "POLYLINE"), (5, "2A"), (8, "0"), (66, "1"), (10, "0.0"), (20, "0.0"), (30, "0.0"), (70, "1")]
-    for n, (x, y) in enumerate(points):
+    for n, (x, y, *bulge) in enumerate(points):
         out += [(0, "VERTEX"), (5, f"{0x2B + n:X}"), (8, "0"), (10, f"{x:.3f}"), (20, f"{y:.3f}"), (30, "0.0")]
+        # The side to the next corner is an arc.
+        if bulge:
+            out += [(42, f"{bulge[0]:.15f}")]
     out += [(0, "SEQEND"), (5, f"{0x2B + len(points):X}"), (8, "0"), (0, "ENDSEC"), (0, "EOF")]
     return pairs(out)
 
