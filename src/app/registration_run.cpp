@@ -8,14 +8,16 @@
 
 namespace zelkan {
 
-RegistrationFigures ParcelRegistration(const std::vector<CoordinateCorner>& corners, const SanshaSettings& settings,
+RegistrationFigures ParcelRegistration(const std::vector<CoordinateCorner>& corners,
+                                       const std::vector<CoordinateSegment>& segments, const SanshaSettings& settings,
                                        const std::string& sanshaAreaText, const RegistrationInput& input) {
-    return RegistrationFiguresOf(CoordinateTableOf(corners, CoordinateColumnsOf(settings)), sanshaAreaText, input);
+    return RegistrationFiguresOf(CoordinateTableOf(corners, CoordinateColumnsOf(settings), segments), sanshaAreaText,
+                                 input);
 }
 
 RegistrationFigures LastRunRegistration(const MeasurementState& state, const SanshaSettings& settings) {
-    return ParcelRegistration(CornersOfTables(state.tables, settings.measureScaleDenom), settings,
-                              LastRunTableValues(state, settings).resultText, RegistrationInputOf(settings));
+    return ParcelRegistration(CornersOfTables(state.tables, settings.measureScaleDenom), SegmentsOfTables(state.tables),
+                              settings, LastRunTableValues(state, settings).resultText, RegistrationInputOf(settings));
 }
 
 double AreaTableWidth(const SanshaSettings& s) {

@@ -11,9 +11,11 @@
 
 namespace zelkan {
 
-// The figures of corners in boundary order, by the settings' decimals; the
-// 三斜 table's printed area where a division was drawn (else empty).
-RegistrationFigures ParcelRegistration(const std::vector<CoordinateCorner>& corners, const SanshaSettings& settings,
+// The figures of corners in boundary order and of the segments of its arcs,
+// by the settings' decimals; the 三斜 table's printed area where a division
+// was drawn (else empty).
+RegistrationFigures ParcelRegistration(const std::vector<CoordinateCorner>& corners,
+                                       const std::vector<CoordinateSegment>& segments, const SanshaSettings& settings,
                                        const std::string& sanshaAreaText, const RegistrationInput& input);
 
 // runScript + "zahyo.dxf" in the area table's style and layer, and
@@ -23,7 +25,7 @@ std::vector<std::string> WriteRegistrationFiles(const RegistrationFigures& f, co
                                                 const std::string& runScript);
 
 // The figures of the last run's boundary (the vertex table, numbered in
-// working order) and its 三斜 table, by the settings.
+// working order, and its segments) and its 三斜 table, by the settings.
 RegistrationFigures LastRunRegistration(const MeasurementState& state, const SanshaSettings& settings);
 
 // The width of the last run's area table in drawing units: where the

@@ -238,7 +238,7 @@ int Measure(const MeasureOptions& o) {
         if (result.outcome != RunOutcome::NoBoundary)
             registration = WriteRegistration(RegistrationInputOfRun(o, settings), settings,
                                              CornersOfTables(state->tables, settings.measureScaleDenom),
-                                             request.runScript,
+                                             SegmentsOfTables(state->tables), request.runScript,
                                              result.outcome == RunOutcome::Drawn ? table.resultText : std::string(),
                                              result.filesWritten);
         // The sheet shows the registration figures beside the area table.

@@ -96,6 +96,7 @@ ParcelOutcome MeasureOneParcel(const MeasureOptions& o, const SanshaSettings& se
     }
     RunRequest request;
     request.corners = parcel.corners;
+    request.bulges = parcel.bulges;
     request.runScript = out + fileName + ".scr";
     request.searchMode = searchMode;
     request.noStart = noStart;
@@ -131,7 +132,8 @@ ParcelOutcome MeasureOneParcel(const MeasureOptions& o, const SanshaSettings& se
         const auto registration = [&](const std::string& sanshaAreaText) {
             row.registration = WriteRegistration(RegistrationInputOfRun(o, settings, &parcel), settings,
                                                  CornersOf(parcel.corners, parcel.cornerNames, settings.measureScaleDenom),
-                                                 request.runScript, sanshaAreaText, registrationFiles);
+                                                 SegmentsOfTables(state.tables), request.runScript, sanshaAreaText,
+                                                 registrationFiles);
         };
         if (result.outcome != RunOutcome::Drawn) {
             if (result.outcome != RunOutcome::NoBoundary) registration("");

@@ -39,14 +39,18 @@ std::string FormatCoordinateTable(const RegistrationFigures& f) {
     for (size_t c = 0; c < kColumns; ++c) rows.back()[c] = kCoordinateTableHeadings[c];
     for (const CoordinateTableRow& r : f.table.rows)
         rows.push_back({r.name, TableText(r.x), TableText(r.y), TableText(r.difference), TableText(r.product)});
-    const std::array<std::array<std::string, 2>, 3> totals{{{"倍面積", TableText(f.table.doubleArea)},
-                                                            {"面積", TableText(f.table.area)},
-                                                            {"地積", DecimalString(f.coordinateChiseki)}}};
-    for (const auto& [label, value] : totals) {
+    const auto total = [&rows](const char* label, const std::string& value) {
         rows.push_back({});
         rows.back()[kColumns - 2] = label;
         rows.back()[kColumns - 1] = value;
+    };
+    total("倍面積", TableText(f.table.doubleArea));
+    total("面積", TableText(f.table.chordArea));
+    if (!f.table.segments.empty()) {
+        for (const CoordinateSegmentRow& s : f.table.segments) rows.push_back(SegmentRowCells(s));
+        total(kParcelAreaLabel, TableText(f.table.area));
     }
+    total("地積", DecimalString(f.coordinateChiseki));
     std::array<size_t, kColumns> widths{};
     for (const auto& row : rows)
         for (size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));

@@ -9,8 +9,8 @@
 
 namespace zelkan::cli {
 
-// The heading "座標求積表", the rows, then 倍面積, 面積 and 地積; or the
-// reason there is no table.
+// The heading "座標求積表", the rows, then 倍面積, 面積, (the segment rows
+// and 合計面積 where sides are arcs,) and 地積; or the reason there is no table.
 std::string FormatCoordinateTable(const RegistrationFigures& f);
 
 // 地積（座標）, 地積（三斜） and whether they agree (in modes 1 and 2 said

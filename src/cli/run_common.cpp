@@ -53,9 +53,10 @@ RegistrationInput RegistrationInputOfRun(const MeasureOptions& o, const SanshaSe
 }
 
 RegistrationFigures WriteRegistration(const RegistrationInput& input, const SanshaSettings& settings,
-                                      const std::vector<CoordinateCorner>& corners, const std::string& runScript,
+                                      const std::vector<CoordinateCorner>& corners,
+                                      const std::vector<CoordinateSegment>& segments, const std::string& runScript,
                                       const std::string& sanshaAreaText, std::vector<std::string>& filesWritten) {
-    const RegistrationFigures f = ParcelRegistration(corners, settings, sanshaAreaText, input);
+    const RegistrationFigures f = ParcelRegistration(corners, segments, settings, sanshaAreaText, input);
     for (std::string& name : WriteRegistrationFiles(f, settings, runScript)) filesWritten.push_back(std::move(name));
     return f;
 }

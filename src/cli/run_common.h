@@ -36,10 +36,12 @@ void RemoveRunFiles(const std::string& runScript, const std::string& svg);
 RegistrationInput RegistrationInputOfRun(const MeasureOptions& o, const SanshaSettings& settings,
                                          const ParcelRecord* parcel = nullptr);
 
-// The registration figures of a parcel measured as far as its boundary,
+// The registration figures of a parcel measured as far as its boundary
+// (its corners, and the segments of its arcs as the run measured them),
 // their drawing and CSV written and listed with the run's files.
 RegistrationFigures WriteRegistration(const RegistrationInput& input, const SanshaSettings& settings,
-                                      const std::vector<CoordinateCorner>& corners, const std::string& runScript,
+                                      const std::vector<CoordinateCorner>& corners,
+                                      const std::vector<CoordinateSegment>& segments, const std::string& runScript,
                                       const std::string& sanshaAreaText, std::vector<std::string>& filesWritten);
 
 // The exit code and the text of a run that ended without a drawing (or with one).

@@ -27,7 +27,14 @@ std::string CoordinateTableCsv(const RegistrationFigures& f) {
         csv += Field(row.name) + "," + TableText(row.x) + "," + TableText(row.y) + "," + TableText(row.difference) +
                "," + TableText(row.product) + "\r\n";
     csv += ",,,倍面積," + TableText(f.table.doubleArea) + "\r\n";
-    csv += ",,,面積," + TableText(f.table.area) + "\r\n";
+    csv += ",,,面積," + TableText(f.table.chordArea) + "\r\n";
+    for (const CoordinateSegmentRow& segment : f.table.segments) {
+        const auto cells = SegmentRowCells(segment);
+        for (size_t c = 0; c < cells.size(); ++c) csv += (c > 0 ? "," : "") + Field(cells[c]);
+        csv += "\r\n";
+    }
+    if (!f.table.segments.empty())
+        csv += ",,," + std::string(kParcelAreaLabel) + "," + TableText(f.table.area) + "\r\n";
     csv += ",,,地積," + DecimalString(f.coordinateChiseki) + "\r\n";
     return csv;
 }

@@ -7,7 +7,8 @@
 
 namespace zelkan {
 
-// The headings, a line a corner, then 倍面積, 面積 and 地積 under the fourth column.
+// The headings, a line a corner, then 倍面積 and 面積 under the fourth
+// column; where sides are arcs a line a segment and 合計面積; then 地積.
 std::string CoordinateTableCsv(const RegistrationFigures& f);
 
 // Written whole, or InputOutputError naming the file. Nothing for a table with a problem.

@@ -12,7 +12,6 @@ namespace zelkan {
 namespace {
 
 constexpr size_t kColumns = std::size(kCoordinateTableHeadings);
-const char* const kSummaryLabels[] = {"倍面積", "面積", "地積"};
 
 // Characters, not bytes: a Japanese character is about one text height wide.
 size_t CharacterCount(std::string_view utf8) {
@@ -25,8 +24,29 @@ std::array<std::string, kColumns> CellsOf(const CoordinateTableRow& row) {
     return {row.name, TableText(row.x), TableText(row.y), TableText(row.difference), TableText(row.product)};
 }
 
-std::array<std::string, 3> SummaryValues(const RegistrationFigures& f) {
-    return {TableText(f.table.doubleArea), TableText(f.table.area), DecimalString(f.coordinateChiseki)};
+// The rows after the corners: a total (its label and figure), or a
+// segment's row with a cell in every column.
+struct TailRow {
+    std::array<std::string, kColumns> cells;
+    bool segment = false;
+};
+
+std::vector<TailRow> TailRows(const RegistrationFigures& f) {
+    std::vector<TailRow> rows;
+    const auto total = [&rows](const char* label, const std::string& value) {
+        TailRow row;
+        row.cells[kColumns - 2] = label;
+        row.cells[kColumns - 1] = value;
+        rows.push_back(std::move(row));
+    };
+    total("倍面積", TableText(f.table.doubleArea));
+    total("面積", TableText(f.table.chordArea));
+    if (!f.table.segments.empty()) {
+        for (const CoordinateSegmentRow& s : f.table.segments) rows.push_back(TailRow{SegmentRowCells(s), true});
+        total(kParcelAreaLabel, TableText(f.table.area));
+    }
+    total("地積", DecimalString(f.coordinateChiseki));
+    return rows;
 }
 
 // Column borders x0 = 0 .. x5.
@@ -40,8 +60,8 @@ std::vector<double> Borders(const RegistrationFigures& f, double t) {
         const auto cells = CellsOf(row);
         for (size_t c = 0; c < kColumns; ++c) widen(c, cells[c]);
     }
-    for (const char* label : kSummaryLabels) widen(kColumns - 2, label);
-    for (const std::string& value : SummaryValues(f)) widen(kColumns - 1, value);
+    for (const TailRow& row : TailRows(f))
+        for (size_t c = 0; c < kColumns; ++c) widen(c, row.cells[c]);
     std::vector<double> borders{0.0};
     for (size_t c = 0; c < kColumns; ++c) borders.push_back(borders.back() + static_cast<double>(widest[c] + 2) * t);
     return borders;
@@ -79,13 +99,22 @@ void WriteCoordinateTable(const RegistrationFigures& f, const std::string& fileN
         for (size_t c = 1; c < kColumns; ++c) value(row, c, cells[c]);
     }
     for (size_t n = 1; n <= 3; ++n) vertical(n, bottom(row));
-    const auto values = SummaryValues(f);
-    for (size_t k = 0; k < std::size(kSummaryLabels); ++k) {
+    // A segment's row has its cells between borders of their own.
+    std::vector<int32_t> segmentRows;
+    for (const TailRow& tail : TailRows(f)) {
         ++row;
         horizontal(bottom(row));
-        value(row, kColumns - 2, kSummaryLabels[k]);
-        value(row, kColumns - 1, values[k]);
+        if (tail.segment) {
+            segmentRows.push_back(row);
+            DxfCellText(file, s.layer, tail.cells[0], x[0], top(row), x[1], bottom(row), t);
+            for (size_t c = 1; c < kColumns; ++c) value(row, c, tail.cells[c]);
+        } else {
+            value(row, kColumns - 2, tail.cells[kColumns - 2]);
+            value(row, kColumns - 1, tail.cells[kColumns - 1]);
+        }
     }
+    for (const int32_t segment : segmentRows)
+        for (size_t n = 1; n <= 3; ++n) DxfLine(file, s.layer, x[n], top(segment), x[n], bottom(segment));
     for (size_t n : {size_t{0}, kColumns - 1, kColumns}) vertical(n, bottom(row));
     WriteDxfFooter(file);
     file.Save(fileName);

@@ -18,8 +18,9 @@ struct CoordinateTableStyle {
 // its longest text has characters, and two more.
 double CoordinateTableWidth(const RegistrationFigures& f, double textHeight);
 
-// Corner rows, then 倍面積, 面積 and 地積 with their labels in the fourth
-// column. Nothing is written for a table with a problem.
+// Corner rows, then 倍面積 and 面積 with their labels in the fourth column;
+// where sides are arcs a row a segment (its cells in every column) and
+// 合計面積; then 地積. Nothing is written for a table with a problem.
 void WriteCoordinateTable(const RegistrationFigures& f, const std::string& fileName, const CoordinateTableStyle& style);
 
 }  // namespace zelkan

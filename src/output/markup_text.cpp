@@ -25,6 +25,8 @@ std::string XmlEscaped(std::string_view utf8) {
 namespace {
 
 bool IsWide(char32_t c) {
+    // The Japanese fonts draw the angle's θ, °, ′ and ″ a full em wide.
+    if (c == 0x00B0 || c == 0x2032 || c == 0x2033 || c == 0x03B8) return true;
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x27BF);

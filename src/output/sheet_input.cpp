@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/arc_segments.h"
 #include "engine/decimal_units.h"
 #include "geometry/text_helpers.h"
 #include "registration/area_tolerance.h"
@@ -28,10 +29,19 @@ std::vector<SheetBlock> RegistrationBlocks(const RegistrationFigures& f) {
     for (const char* heading : kCoordinateTableHeadings) table.headings.emplace_back(heading);
     for (const CoordinateTableRow& r : f.table.rows)
         table.rows.push_back({r.name, TableText(r.x), TableText(r.y), TableText(r.difference), TableText(r.product)});
-    const std::pair<const char*, std::string> totals[] = {{"倍面積", TableText(f.table.doubleArea)},
-                                                          {"面積", TableText(f.table.area)},
-                                                          {"地積", DecimalString(f.coordinateChiseki)}};
-    for (const auto& [label, value] : totals) table.rows.push_back({"", "", "", label, value});
+    const auto total = [&table](const char* label, const std::string& value) {
+        table.rows.push_back({"", "", "", label, value});
+    };
+    total("倍面積", TableText(f.table.doubleArea));
+    total("面積", TableText(f.table.chordArea));
+    if (!f.table.segments.empty()) {
+        for (const CoordinateSegmentRow& s : f.table.segments) {
+            const auto cells = SegmentRowCells(s);
+            table.rows.emplace_back(cells.begin(), cells.end());
+        }
+        total(kParcelAreaLabel, TableText(f.table.area));
+    }
+    total("地積", DecimalString(f.coordinateChiseki));
     SheetBlock registration{"地積", {"項目", "値"}, {}};
     registration.rows.push_back({"地積（座標）", DecimalString(f.coordinateChiseki) + "（" +
                                                     LandClassName(f.input.landClass) + "）"});
@@ -55,6 +65,12 @@ SheetBlock AreaTableBlock(const AreaTableValues& table) {
         std::vector<std::string> cells{std::to_string(row.number)};
         for (const std::string& value : row.values) cells.push_back(Trimmed(value));
         block.rows.push_back(std::move(cells));
+    }
+    for (const AreaTableValues::SegmentRow& segment : table.segments) {
+        const std::string area = (segment.sign < 0 ? "-" : "+") + Trimmed(segment.area);
+        const std::string radius = "R=" + Trimmed(segment.radius), angle = "θ=" + Trimmed(segment.angle);
+        block.rows.push_back(table.heron ? std::vector<std::string>{segment.name, radius, "c=" + Trimmed(segment.chord), angle, area}
+                                         : std::vector<std::string>{segment.name, radius, angle, area});
     }
     const size_t columns = block.headings.size();
     const auto summary = [&](const char* label, const std::string& value) {
@@ -80,6 +96,8 @@ SheetInput SheetInputOf(const EngineTables& t, const AreaTableValues& table, int
         sheet.cornerNames.push_back(n < cornerNames.size() && !cornerNames[n].empty() ? cornerNames[n]
                                                                                       : std::to_string(v));
     }
+    for (const TSegment& segment : t.segments)
+        sheet.arcs.push_back(SheetArc{segment.from - 1, segment.bulge, SegmentName(segment) + " R=" + Trimmed(segment.radiusText)});
     for (size_t m = 0; m < table.rows.size() && m < static_cast<size_t>(t.trinum); ++m) {
         const TTri& tri = t.tritable[m + 1];
         const AreaTableValues::Row& row = table.rows[m];

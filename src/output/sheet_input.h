@@ -50,9 +50,19 @@ struct SheetTriangle {
     std::array<std::string, 3> sideTexts;
 };
 
+// A side that is a circular arc: from corner `from` to the next, of this
+// bulge (in the corners' axes), labelled with its segment's name and R as
+// the area table prints them.
+struct SheetArc {
+    int32_t from = 0;
+    long double bulge = 0;
+    std::string label;  // "弓1 R=3.00"
+};
+
 struct SheetInput {
     std::vector<TAcadPoint> corners;  // drawing units, x east and y north
     std::vector<std::string> cornerNames;
+    std::vector<SheetArc> arcs;       // none where every side is straight
     std::vector<SheetTriangle> triangles;
     bool heron = false;
     int32_t measureScaleDenom = 1;  // drawing units per metre
@@ -60,18 +70,22 @@ struct SheetInput {
     std::vector<SheetBlock> blocks;
 };
 
-// The coordinate-method table (its rows, then 倍面積, 面積 and 地積) and the
-// 地積 and tolerance lines, as blocks beside the area table.
+// The coordinate-method table (its rows, then 倍面積 and 面積, the segment
+// rows and 合計面積 where sides are arcs, and 地積) and the 地積 and
+// tolerance lines, as blocks beside the area table.
 std::vector<SheetBlock> RegistrationBlocks(const RegistrationFigures& f);
 
-// The area table as a block: No. and the measured values per triangle, then
-// 合計, (１/２,) 面積 with their labels beside the last column.
+// The area table as a block: No. and the measured values per triangle, a
+// row per circular segment (its name, R, (the chord,) θ and its area signed
+// as it counts), then 合計, (１/２,) 面積 with their labels beside the last
+// column.
 SheetBlock AreaTableBlock(const AreaTableValues& table);
 
 // The sheet of the division in t, measured as table prints it (its rows in
-// the division's order). Corner names are given in the tables' vertex order;
-// without them the corners are named by their vertex numbers. The blocks
-// hold the area table; the title is left to the caller.
+// the division's order), with the arcs of t's segments. Corner names are
+// given in the tables' vertex order; without them the corners are named by
+// their vertex numbers. The blocks hold the area table; the title is left
+// to the caller.
 SheetInput SheetInputOf(const EngineTables& t, const AreaTableValues& table, int32_t measureScaleDenom,
                         const std::vector<std::string>& cornerNames);
 

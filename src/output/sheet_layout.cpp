@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/arc_segments.h"
 #include "output/markup_text.h"
 
 namespace zelkan {
@@ -20,6 +21,10 @@ constexpr double kTableTitleHeight = 5.5;
 constexpr double kCellPadding = 1.2;
 // Room around the parcel for corner names and the boundary's lengths.
 constexpr double kDrawingMargin = 16;
+
+// Steps an arc is followed in, for its extent and for what keeps off it:
+// a step of a semicircle strays from its arc by R(1 − cos(π/64)), 0.1 %.
+constexpr int kArcSteps = 32;
 
 double LabelWidth(const std::string& text) { return TextWidthEm(text) * kSheetLabelText + 1.0; }
 constexpr double kLabelHeight = kSheetLabelText * 1.3;
@@ -196,10 +201,86 @@ void CornerNameLabels(const SheetInput& sheet, const SheetLayout& layout, std::v
     }
 }
 
+// The arcs of the sheet that can be drawn: a bulge that is a number, from
+// a corner of the sheet to the next, apart from it.
+std::vector<const SheetArc*> DrawableArcs(const SheetInput& sheet) {
+    std::vector<const SheetArc*> arcs;
+    const size_t n = sheet.corners.size();
+    for (const SheetArc& arc : sheet.arcs) {
+        if (n < 2 || arc.from < 0 || static_cast<size_t>(arc.from) >= n || arc.bulge == 0 || !std::isfinite(arc.bulge))
+            continue;
+        const TAcadPoint& a = sheet.corners[static_cast<size_t>(arc.from)];
+        const TAcadPoint& b = sheet.corners[(static_cast<size_t>(arc.from) + 1) % n];
+        if (a.x != b.x || a.y != b.y) arcs.push_back(&arc);
+    }
+    return arcs;
+}
+
+// Points along the arc from a to b, its ends included, in the drawing's
+// units: a positive bulge turns counter-clockwise.
+std::vector<TAcadPoint> PointsOfArc(const TAcadPoint& a, const TAcadPoint& b, long double bulge, ArcShape& shape) {
+    shape = ArcOfSide(a, b, bulge);
+    const long double start = std::atan2(a.y - shape.centre.y, a.x - shape.centre.x);
+    const long double sweep = bulge > 0 ? shape.angle : -shape.angle;
+    std::vector<TAcadPoint> points{a};
+    for (int k = 1; k < kArcSteps; ++k) {
+        const long double angle = start + sweep * k / kArcSteps;
+        points.push_back({shape.centre.x + shape.radius * std::cos(angle), shape.centre.y + shape.radius * std::sin(angle), 0});
+    }
+    points.push_back(b);
+    return points;
+}
+
+PageArc ArcOnPage(const SheetInput& sheet, const SheetLayout& layout, const SheetArc& arc) {
+    const size_t n = sheet.corners.size(), from = static_cast<size_t>(arc.from);
+    ArcShape shape;
+    const std::vector<TAcadPoint> points = PointsOfArc(sheet.corners[from], sheet.corners[(from + 1) % n], arc.bulge, shape);
+    PageArc page;
+    page.corner = arc.from;
+    page.from = layout.corners[from];
+    page.to = layout.corners[(from + 1) % n];
+    page.middle = layout.OnPage(shape.middle);
+    page.radius = static_cast<double>(shape.radius) * layout.mmPerUnit;
+    page.largeArc = shape.angle > 3.14159265358979323846L;
+    // North is up on the page as in the drawing: a counter-clockwise turn stays one.
+    page.clockwise = arc.bulge < 0;
+    for (const TAcadPoint& p : points) page.points.push_back(layout.OnPage(p));
+    page.points.front() = page.from;
+    page.points.back() = page.to;
+    return page;
+}
+
+// Each arc's name and R beside its middle, off the parcel where it can.
+void ArcLabels(const SheetInput& sheet, const SheetLayout& layout, std::vector<LabelRequest>& labels) {
+    const std::vector<const SheetArc*> drawable = DrawableArcs(sheet);
+    for (size_t k = 0; k < layout.arcs.size(); ++k) {
+        const PageArc& arc = layout.arcs[k];
+        const std::string& text = drawable[k]->label;
+        const double width = LabelWidth(text);
+        const PagePoint outward = Unit({(arc.from.x + arc.to.x) / 2, (arc.from.y + arc.to.y) / 2}, arc.middle);
+        const bool awayFirst = !InsidePolygon(layout.corners, Add(arc.middle, outward, 0.5));
+        std::vector<PagePoint> anchors, spots;
+        const size_t last = arc.points.size() - 1;
+        for (const double along : {0.5, 0.35, 0.65, 0.2, 0.8}) {
+            const size_t at = static_cast<size_t>(std::lround(along * static_cast<double>(last)));
+            const PagePoint p = arc.points[at];
+            const PagePoint tangent = Unit(arc.points[at == 0 ? 0 : at - 1], arc.points[at == last ? last : at + 1]);
+            PagePoint normal{-tangent.y, tangent.x};
+            if ((normal.x * outward.x + normal.y * outward.y) < 0) normal = {-normal.x, -normal.y};
+            const double off = width / 2 * std::abs(normal.x) + kLabelHeight / 2 * std::abs(normal.y) + 0.6;
+            anchors.push_back(p);
+            for (const double side : {awayFirst ? 1.0 : -1.0, awayFirst ? -1.0 : 1.0}) spots.push_back(Add(p, normal, side * off));
+        }
+        labels.push_back({text, width, kLabelHeight, anchors, spots});
+    }
+}
+
 std::vector<PageSegment> DrawnLines(const SheetInput& sheet, const SheetLayout& layout) {
     std::vector<PageSegment> lines;
     const size_t n = layout.corners.size();
     for (size_t v = 0; v < n; ++v) lines.push_back({layout.corners[v], layout.corners[(v + 1) % n]});
+    for (const PageArc& arc : layout.arcs)
+        for (size_t k = 0; k + 1 < arc.points.size(); ++k) lines.push_back({arc.points[k], arc.points[k + 1]});
     for (const SheetTriangle& t : sheet.triangles) {
         for (size_t s = 0; s < 3; ++s)
             lines.push_back({layout.corners[static_cast<size_t>(t.corners[s])],
@@ -271,9 +352,18 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     layout.drawingArea = {f.frame.left + kGap, f.frame.top + kHeadingHeight,
                           std::min(tablesLeft, f.titleBlock.left) - kGap, f.frame.bottom - kGap};
 
+    // The parcel's extent: its corners, and its arcs where they bulge beyond them.
+    std::vector<TAcadPoint> extent = sheet.corners;
+    for (const SheetArc* arc : DrawableArcs(sheet)) {
+        const size_t from = static_cast<size_t>(arc->from);
+        ArcShape shape;
+        for (const TAcadPoint& p : PointsOfArc(sheet.corners[from], sheet.corners[(from + 1) % sheet.corners.size()],
+                                               arc->bulge, shape))
+            extent.push_back(p);
+    }
     long double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (size_t v = 0; v < sheet.corners.size(); ++v) {
-        const TAcadPoint& p = sheet.corners[v];
+    for (size_t v = 0; v < extent.size(); ++v) {
+        const TAcadPoint& p = extent[v];
         if (v == 0 || p.x < minX) minX = p.x;
         if (v == 0 || p.x > maxX) maxX = p.x;
         if (v == 0 || p.y < minY) minY = p.y;
@@ -287,9 +377,12 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     layout.centreX = (minX + maxX) / 2;
     layout.centreY = (minY + maxY) / 2;
     for (const TAcadPoint& p : sheet.corners) layout.corners.push_back(layout.OnPage(p));
+    for (const SheetArc* arc : DrawableArcs(sheet)) layout.arcs.push_back(ArcOnPage(sheet, layout, *arc));
     if (!layout.corners.empty()) {
+        std::vector<PagePoint> outline = layout.corners;
+        for (const PageArc& arc : layout.arcs) outline.insert(outline.end(), arc.points.begin(), arc.points.end());
         layout.outlineBox = {layout.corners[0].x, layout.corners[0].y, layout.corners[0].x, layout.corners[0].y};
-        for (const PagePoint& p : layout.corners) {
+        for (const PagePoint& p : outline) {
             layout.outlineBox.left = std::min(layout.outlineBox.left, p.x);
             layout.outlineBox.right = std::max(layout.outlineBox.right, p.x);
             layout.outlineBox.top = std::min(layout.outlineBox.top, p.y);
@@ -303,6 +396,7 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     NumberLabels(sheet, layout, labels);
     LengthLabels(sheet, layout, labels);
     CornerNameLabels(sheet, layout, labels);
+    ArcLabels(sheet, layout, labels);
     placer.PlaceAll(labels);
     layout.labels = placer.labels();
     return layout;

@@ -43,12 +43,26 @@ struct TablePiece {
     double Height() const;
 };
 
+// A side that is an arc, on the page: an SVG arc from `from` to `to` of
+// that radius, the larger way round where largeArc, clockwise as the page
+// is seen where clockwise (SVG's sweep flag); points along it (its ends included) for what must keep
+// off it.
+struct PageArc {
+    int32_t corner = 0;  // the corner it leaves
+    PagePoint from, to, middle;
+    double radius = 0;
+    bool largeArc = false;
+    bool clockwise = false;
+    std::vector<PagePoint> points;
+};
+
 struct SheetLayout {
     PaperSize paper = kPaperA4;
     int64_t scale = 100;  // 1/scale
     PageBox frame, drawingArea, titleBlock;
     std::vector<PagePoint> corners;  // the parcel's corners on the page
-    PageBox outlineBox;              // and their bounding box
+    std::vector<PageArc> arcs;       // its sides that are arcs
+    PageBox outlineBox;              // and the bounding box of both
     std::vector<PageLabel> labels;   // corner names, triangle numbers, lengths
     std::vector<TablePiece> tables;
     // A corner of the drawing on the page.

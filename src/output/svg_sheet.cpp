@@ -29,6 +29,34 @@ std::string Text(double x, double baseline, const std::string& text, const char*
 // The baseline that centres a line of text of that size in a box.
 double Baseline(const PageBox& b, double size) { return b.Centre().y + size * 0.36; }
 
+// The parcel's boundary: the polygon of its corners, or where sides are arcs
+// a path that follows them, each arc's chord left thin and dashed beneath
+// as the side of its triangle.
+std::string Outline(const SheetLayout& layout) {
+    const std::string style = "stroke=\"" + std::string(kSheetOutlineColour) +
+                              "\" stroke-width=\"0.5\" stroke-linejoin=\"round\"/>\n";
+    if (layout.arcs.empty()) {
+        std::string svg = "<polygon id=\"parcel-outline\" points=\"";
+        for (const PagePoint& p : layout.corners) svg += N(p.x) + "," + N(p.y) + " ";
+        return svg + "\" " + style;
+    }
+    std::string svg;
+    for (const PageArc& arc : layout.arcs)
+        svg += Line(arc.from, arc.to, "class=\"chord\" stroke=\"#707070\" stroke-width=\"0.2\" stroke-dasharray=\"0.8 0.6\"");
+    std::vector<const PageArc*> arcOf(layout.corners.size(), nullptr);
+    for (const PageArc& arc : layout.arcs) arcOf[static_cast<size_t>(arc.corner)] = &arc;
+    svg += "<path id=\"parcel-outline\" d=\"M " + N(layout.corners[0].x) + "," + N(layout.corners[0].y);
+    for (size_t v = 0; v < layout.corners.size(); ++v) {
+        const PagePoint& next = layout.corners[(v + 1) % layout.corners.size()];
+        if (const PageArc* arc = arcOf[v])
+            svg += " A " + N(arc->radius) + "," + N(arc->radius) + " 0 " + (arc->largeArc ? "1" : "0") + "," +
+                   (arc->clockwise ? "1" : "0") + " " + N(next.x) + "," + N(next.y);
+        else if (v + 1 < layout.corners.size())
+            svg += " L " + N(next.x) + "," + N(next.y);
+    }
+    return svg + " Z\" " + style;
+}
+
 std::string Division(const SheetInput& sheet, const SheetLayout& layout) {
     std::string svg = "<g id=\"division\" fill=\"none\">\n";
     for (const SheetTriangle& t : sheet.triangles) {
@@ -40,9 +68,7 @@ std::string Division(const SheetInput& sheet, const SheetLayout& layout) {
             svg += Line(layout.OnPage(t.height->apex), layout.OnPage(t.height->foot),
                         "stroke=\"#c03030\" stroke-width=\"0.25\" stroke-dasharray=\"1.2 0.8\"");
     }
-    svg += "<polygon id=\"parcel-outline\" points=\"";
-    for (const PagePoint& p : layout.corners) svg += N(p.x) + "," + N(p.y) + " ";
-    svg += "\" stroke=\"" + std::string(kSheetOutlineColour) + "\" stroke-width=\"0.5\" stroke-linejoin=\"round\"/>\n";
+    svg += Outline(layout);
     for (const PagePoint& p : layout.corners)
         svg += "<circle cx=\"" + N(p.x) + "\" cy=\"" + N(p.y) + "\" r=\"0.5\" fill=\"black\"/>\n";
     return svg + "</g>\n";

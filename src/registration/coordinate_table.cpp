@@ -24,6 +24,17 @@ std::optional<DecimalText> Printed(long double value, int32_t decimals) {
     return ParseDecimalText(FormatFixed(decimals, value));
 }
 
+// The segment's row, or nothing where its radius lies beyond any boundary
+// measured (an arc all but straight) or its area does not fit the column.
+std::optional<CoordinateSegmentRow> SegmentRowOf(const CoordinateSegment& s, const CoordinateColumns& c) {
+    const std::optional<DecimalText> radius = Printed(s.radius, c.coordinate);
+    if (!radius || !std::isfinite(s.area) || s.area < 0) return std::nullopt;
+    // FormatFixed rounds half away from zero; the sign goes on after, as it counts.
+    const std::optional<DecimalText> area = ParseDecimalText(FormatFixed(c.area, s.area));
+    if (!area) return std::nullopt;
+    return CoordinateSegmentRow{s.name, *radius, s.angleText, DecimalText{s.sign < 0 ? -area->units : area->units, area->decimals}};
+}
+
 }  // namespace
 
 CoordinateColumns ClampedColumns(const CoordinateColumns& c) {
@@ -34,7 +45,16 @@ CoordinateColumns ClampedColumns(const CoordinateColumns& c) {
 
 std::string TableText(const DecimalText& value) { return DecimalString(value); }
 
-CoordinateTable CoordinateTableOf(const std::vector<CoordinateCorner>& corners, const CoordinateColumns& columns) {
+std::string SignedTableText(const DecimalText& value) {
+    return value.units < 0 ? DecimalString(value) : "+" + DecimalString(value);
+}
+
+std::array<std::string, 5> SegmentRowCells(const CoordinateSegmentRow& row) {
+    return {row.name, "R=" + TableText(row.radius), "θ=" + row.angle, kSegmentAreaLabel, SignedTableText(row.area)};
+}
+
+CoordinateTable CoordinateTableOf(const std::vector<CoordinateCorner>& corners, const CoordinateColumns& columns,
+                                  const std::vector<CoordinateSegment>& segments) {
     CoordinateTable table;
     table.columns = ClampedColumns(columns);
     const CoordinateColumns& c = table.columns;
@@ -65,7 +85,21 @@ CoordinateTable CoordinateTableOf(const std::vector<CoordinateCorner>& corners, 
     table.doubleArea = DecimalText{sum, c.product};
     // Half of the magnitude, one decimal further, is exact; then to the area's decimals.
     const Int128 magnitude = sum < 0 ? -sum : sum;
-    table.area = RoundedTo(DecimalText{magnitude * 5, c.product + 1}, c.area);
+    table.chordArea = RoundedTo(DecimalText{magnitude * 5, c.product + 1}, c.area);
+    Int128 parcel = table.chordArea.units;
+    for (const CoordinateSegment& segment : segments) {
+        const std::optional<CoordinateSegmentRow> row = SegmentRowOf(segment, c);
+        if (!row) {
+            const CoordinateColumns kept = table.columns;
+            table = CoordinateTable{};
+            table.columns = kept;
+            table.problem = "弓形の半径が大きすぎます: " + segment.name;
+            return table;
+        }
+        parcel += row->area.units;
+        table.segments.push_back(*row);
+    }
+    table.area = DecimalText{parcel, c.area};
     return table;
 }
 

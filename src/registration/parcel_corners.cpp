@@ -1,5 +1,7 @@
 #include "registration/parcel_corners.h"
 
+#include "engine/arc_segments.h"
+
 namespace zelkan {
 
 namespace {
@@ -25,6 +27,13 @@ std::vector<CoordinateCorner> CornersOfTables(const EngineTables& t, int32_t mea
     std::vector<CoordinateCorner> out;
     for (int32_t v = 1; v <= t.xynum; ++v)
         out.push_back(CornerOf(t.xy[static_cast<size_t>(v)], std::to_string(v), measureScaleDenom));
+    return out;
+}
+
+std::vector<CoordinateSegment> SegmentsOfTables(const EngineTables& t) {
+    std::vector<CoordinateSegment> out;
+    // Measured in measure units, the metres the corners are divided into.
+    for (const TSegment& s : t.segments) out.push_back(CoordinateSegment{SegmentName(s), s.radius, s.angleText, s.area, s.sign});
     return out;
 }
 

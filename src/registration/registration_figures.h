@@ -24,7 +24,7 @@ struct RegistrationInput {
 struct RegistrationFigures {
     CoordinateTable table;
     RegistrationInput input;
-    DecimalText coordinateChiseki;                 // the 地積 of the table's area
+    DecimalText coordinateChiseki;                 // the 地積 of the table's area (the parcel's, arcs counted)
     std::optional<DecimalText> sanshaArea;         // the 三斜 table's printed area
     std::optional<DecimalText> sanshaChiseki;      // and its 地積
     bool chisekiAgree = false;                     // both 地積 known and the same
@@ -34,7 +34,8 @@ struct RegistrationFigures {
 };
 
 // The figures of a table (its problem empty) and the 三斜 table's printed
-// area (empty or no plain decimal: no 三斜 figures).
+// area (empty or no plain decimal: no 三斜 figures). Every figure is of the
+// table's area: the parcel's, its arcs' segments counted.
 RegistrationFigures RegistrationFiguresOf(CoordinateTable table, const std::string& sanshaAreaText,
                                           const RegistrationInput& input);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/measurement_run.h"
+#include "app/registration_run.h"
 #include "boundary/coordinate_files.h"
 #include "output/label_placement.h"
 #include "output/markup_text.h"
@@ -30,9 +32,11 @@ struct Sheet {
     SheetLayout layout;
 };
 
-// corners, or the CAD's export in boundaryDxf where corners is empty.
+// corners (with the bulges of their sides, where given), or the CAD's
+// export in boundaryDxf where corners is empty.
 Sheet MeasuredSheet(const std::vector<TAcadPoint>& corners, bool heron, const std::vector<std::string>& names = {},
-                    int32_t measureScaleDenom = 1, const std::string& boundaryDxf = {}) {
+                    int32_t measureScaleDenom = 1, const std::string& boundaryDxf = {},
+                    const std::vector<long double>& bulges = {}) {
     Sheet s;
     const test::ScratchFolder folder;
     SanshaSettings settings;
@@ -40,6 +44,7 @@ Sheet MeasuredSheet(const std::vector<TAcadPoint>& corners, bool heron, const st
     settings.measureScaleDenom = measureScaleDenom;
     RunRequest request;
     if (boundaryDxf.empty()) request.corners = corners;
+    request.bulges = bulges;
     request.boundaryDxf = boundaryDxf;
     request.runScript = folder.File("sheet.scr");
     request.gather = false;
@@ -236,6 +241,107 @@ TEST(SvgSheet, TextFromFilesIsEscapedAndEveryValueComesFromTheTable) {
     // The 面積 row prints the table's result text and nothing of our own.
     EXPECT_NE(svg.find(">" + Trimmed(s.table.resultText) + "</text>"), std::string::npos);
     EXPECT_NE(svg.find(kSheetFontFamily), std::string::npos);
+}
+
+// The centre of the SVG arc command "A r,r 0 large,sweep to" from `from`:
+// of the two circles through both ends, the one on which going the sweep's
+// way (increasing angles on the page where sweep) is the longer way round
+// where large.
+PagePoint SvgArcCentre(PagePoint from, PagePoint to, double r, bool large, bool sweep) {
+    const double dx = to.x - from.x, dy = to.y - from.y, half = std::hypot(dx, dy) / 2;
+    const double h = std::sqrt(std::max(r * r - half * half, 0.0));
+    const PagePoint mid{(from.x + to.x) / 2, (from.y + to.y) / 2}, normal{-dy / (2 * half), dx / (2 * half)};
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    for (const double side : {1.0, -1.0}) {
+        const PagePoint c{mid.x + side * h * normal.x, mid.y + side * h * normal.y};
+        double travelled = std::fmod(std::atan2(to.y - c.y, to.x - c.x) - std::atan2(from.y - c.y, from.x - c.x) + 2 * kTurn, kTurn);
+        if (!sweep) travelled = kTurn - travelled;
+        if ((travelled > kTurn / 2) == large) return c;
+    }
+    return mid;
+}
+
+TEST(SvgSheet, ACurvedSideIsAnArcWithItsNameAndItsSegmentRows) {
+    // 10 m lots (drawing units of metres): a 90° 隅切り of R 3 m about
+    // (7, 7) bulging out, an arc of 60° and R 10 m cutting in, and an arc of
+    // 270° and R √50 m about (-5, 5) bulging out far beyond the corners.
+    const long double pi = 3.141592653589793238462643383279502884L;
+    const auto bulge = [pi](long double degrees) { return std::tan(degrees * pi / 720); };
+    struct Case {
+        const char* what;
+        std::vector<TAcadPoint> corners;
+        std::vector<long double> bulges;
+        TAcadPoint centre;
+        double radius;  // metres
+        bool large;
+    } cases[] = {
+        {"隅切り", {{0, 0, 0}, {10, 0, 0}, {10, 7, 0}, {7, 10, 0}, {0, 10, 0}}, {0, 0, bulge(90), 0, 0}, {7, 7, 0}, 3, false},
+        {"cutting in", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, -bulge(60), 0, 0}, {10 + 5 * std::sqrt(3.0L), 5, 0}, 10, false},
+        {"beyond a semicircle", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, 0, 0, bulge(270)}, {-5, 5, 0}, std::sqrt(50.0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool heron : {false, true}) {
+            Sheet s = MeasuredSheet(c.corners, heron, {}, 1, {}, c.bulges);
+            ASSERT_EQ(s.state->tables.segments.size(), 1u);
+            // The area table's segment rows as its writer fills them (by hand here).
+            s.table.segments = {AreaTableValues::SegmentRow{"弓1", "  3.00", "  4.24", "90°00′00″", "  5.1372", -1, 0, false}};
+            s.input = SheetInputOf(s.state->tables, s.table, 1, {});
+            SanshaSettings settings;
+            settings.useHeron = heron;
+            for (SheetBlock& block : RegistrationBlocks(LastRunRegistration(*s.state, settings)))
+                s.input.blocks.push_back(std::move(block));
+            s.layout = LayOutSheet(s.input);
+            ExpectReadableLabels(s, c.what, false);
+            const std::string svg = SheetSvg(s.input, s.layout);
+
+            // One arc command in the outline, about the arc's own centre.
+            ASSERT_EQ(s.layout.arcs.size(), 1u);
+            const PageArc& arc = s.layout.arcs[0];
+            const std::string command = " A " + PageNumber(arc.radius) + "," + PageNumber(arc.radius) + " 0 " +
+                                        (c.large ? "1," : "0,") + (arc.clockwise ? "1 " : "0 ") + PageNumber(arc.to.x) +
+                                        "," + PageNumber(arc.to.y);
+            EXPECT_NE(svg.find("<path id=\"parcel-outline\" d=\"M "), std::string::npos);
+            EXPECT_NE(svg.find(command), std::string::npos) << command;
+            EXPECT_EQ(svg.find("<polygon id=\"parcel-outline\""), std::string::npos);
+            EXPECT_NEAR(arc.radius, c.radius * s.layout.mmPerUnit, 1e-9);
+            const PagePoint centre = SvgArcCentre(arc.from, arc.to, arc.radius, c.large, arc.clockwise);
+            const PagePoint expected = s.layout.OnPage(c.centre);
+            EXPECT_NEAR(centre.x, expected.x, 1e-6);
+            EXPECT_NEAR(centre.y, expected.y, 1e-6);
+            // The chord stays, thin and dashed, as its triangle's side.
+            EXPECT_NE(svg.find("<line x1=\"" + PageNumber(arc.from.x) + "\" y1=\"" + PageNumber(arc.from.y) + "\" x2=\"" +
+                               PageNumber(arc.to.x) + "\" y2=\"" + PageNumber(arc.to.y) + "\" class=\"chord\""),
+                      std::string::npos);
+            // The whole arc lies in the drawing's extent.
+            for (const PagePoint& p : arc.points) {
+                EXPECT_GE(p.x, s.layout.outlineBox.left - 1e-9);
+                EXPECT_LE(p.x, s.layout.outlineBox.right + 1e-9);
+                EXPECT_GE(p.y, s.layout.outlineBox.top - 1e-9);
+                EXPECT_LE(p.y, s.layout.outlineBox.bottom + 1e-9);
+            }
+            const std::string label = "弓1 R=" + Trimmed(s.state->tables.segments[0].radiusText);
+            EXPECT_EQ(std::count_if(s.layout.labels.begin(), s.layout.labels.end(),
+                                    [&](const PageLabel& l) { return l.text == label; }),
+                      1)
+                << label;
+            EXPECT_NE(svg.find(">" + label + "</text>"), std::string::npos);
+
+            // The area table's segment row, after the triangles and before 合計.
+            const std::vector<std::string> row = heron ? std::vector<std::string>{"弓1", "R=3.00", "c=4.24", "θ=90°00′00″", "-5.1372"}
+                                                       : std::vector<std::string>{"弓1", "R=3.00", "θ=90°00′00″", "-5.1372"};
+            const std::vector<std::vector<std::string>>& areaRows = s.input.blocks[0].rows;
+            ASSERT_EQ(areaRows.size(), s.table.rows.size() + 1 + (heron ? 2 : 3));
+            EXPECT_EQ(areaRows[s.table.rows.size()], row);
+            EXPECT_NE(svg.find(">-5.1372</text>"), std::string::npos);
+            // The coordinate table's segment row and the parcel's 面積.
+            const CoordinateTable& table = LastRunRegistration(*s.state, settings).table;
+            ASSERT_EQ(table.segments.size(), 1u);
+            EXPECT_NE(svg.find(">" + SegmentRowCells(table.segments[0])[4] + "</text>"), std::string::npos);
+            EXPECT_NE(svg.find(">合計面積</text>"), std::string::npos);
+            EXPECT_NE(svg.find(">" + TableText(table.area) + "</text>"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace
