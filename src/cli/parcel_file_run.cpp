@@ -96,6 +96,7 @@ ParcelOutcome MeasureOneParcel(const MeasureOptions& o, const SanshaSettings& se
     }
     RunRequest request;
     request.corners = parcel.corners;
+    request.bulges = parcel.bulges;
     request.runScript = out + fileName + ".scr";
     request.searchMode = searchMode;
     request.noStart = noStart;
