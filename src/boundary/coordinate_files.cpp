@@ -1,11 +1,14 @@
 #include "boundary/coordinate_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "boundary/dxf_pairs.h"
+#include "boundary/dxf_side_loop.h"
+#include "engine/tables.h"
 
 #include "geometry/cp932.h"
 #include "geometry/errors.h"
@@ -47,13 +50,23 @@ std::optional<long double> Coordinate(std::string_view text) {
     return static_cast<long double>(*value);
 }
 
+bool HasArc(const std::vector<long double>& bulges) {
+    return std::any_of(bulges.begin(), bulges.end(), [](long double b) { return b != 0; });
+}
+
 void Finish(ParcelRecord& parcel) {
     auto& c = parcel.corners;
+    // The repeat's bulge would bend a side of no length: the side into it
+    // keeps the bulge of the corner before.
     if (c.size() >= 2 && c.front().x == c.back().x && c.front().y == c.back().y) {
         c.pop_back();
         if (parcel.cornerNames.size() > c.size()) parcel.cornerNames.resize(c.size());
+        if (parcel.bulges.size() > c.size()) parcel.bulges.resize(c.size());
     }
-    if (parcel.problem.empty() && c.size() < 3)
+    if (!HasArc(parcel.bulges)) parcel.bulges.clear();
+    // Arcs between fewer corners still close a parcel: the run says why it
+    // cannot be divided.
+    if (parcel.problem.empty() && c.size() < 3 && (c.empty() || parcel.bulges.empty()))
         parcel.problem = "構成点が " + std::to_string(c.size()) + " 点しかありません（3 点以上が必要です）";
 }
 
@@ -265,26 +278,62 @@ std::string WithoutUnicodeEscapes(const std::string& text) {
 struct DrawnPolyline {
     std::string layer;
     std::vector<TAcadPoint> corners;
+    std::vector<long double> bulges;  // one a corner: the side that leaves it
     bool closed = false;    // group 70 bit 1
-    size_t arcVertex = 0;   // the first vertex with a bulge, from 1; 0 for none
+    int32_t flags = 0;      // group 70
+    TAcadPoint extrusion{0, 0, 1};  // groups 210, 220, 230
+    size_t beyondVertex = 0;  // the first vertex whose bulge is beyond every double, from 1; 0 for none
+    int64_t beyondLine = 0;   // and its line
 };
 
-// What a drawing holds beside its polylines, for saying why none is a parcel.
+// A LINE or an ARC of the ENTITIES section: its groups as written, each
+// with its line, read as numbers only when the drawing is read by its sides.
+struct DrawnPiece {
+    bool arc = false;
+    int64_t line = 0;  // of its name
+    std::string layer;
+    std::map<int32_t, std::pair<std::string, int64_t>> groups;
+};
+
+// What a drawing holds beside its polylines, for saying why none is a parcel
+// and for reading one drawn by its sides.
 struct DrawingContents {
     std::set<std::string> layers;  // of every object of the ENTITIES section
     size_t openPolylines = 0;      // on the layer asked for (or on any)
+    std::vector<DrawnPiece> pieces;
 };
+
+// The groups of a LINE and an ARC that place it.
+bool IsPieceGroup(int32_t code) {
+    for (const int32_t placing : {10, 20, 11, 21, 40, 50, 51, 210, 220, 230})
+        if (code == placing) return true;
+    return false;
+}
+
+// A polyline in the plane seen from below (extrusion 0, 0, -1) has its x and
+// its turns mirrored; a 3D polyline or a mesh has its vertices in the
+// drawing's own axes.
+bool IsMirrored(const DrawnPolyline& p) {
+    return p.extrusion.x == 0 && p.extrusion.y == 0 && p.extrusion.z < 0 && (p.flags & (8 | 16 | 64)) == 0;
+}
+
+void Unmirror(DrawnPolyline& p) {
+    if (!IsMirrored(p)) return;
+    for (TAcadPoint& c : p.corners) c.x = -c.x;
+    for (long double& b : p.bulges) b = -b;
+}
 
 // Walks the polylines (LWPOLYLINE, and POLYLINE with its VERTEXes) of the
 // ENTITIES section; found(polyline) for each.
 template <typename Found>
 void ForEachPolyline(const std::string& path, DrawingContents& contents, Found found) {
     DxfPairReader reader(OpenText(path), path);
-    enum class Kind { None, Light, Heavy, Vertex, Other };
+    enum class Kind { None, Light, Heavy, Vertex, Piece, Other };
     Kind kind = Kind::None;
     bool inEntities = false, sectionNamed = false, inHeavy = false;
     DrawnPolyline polyline;
     const auto finish = [&] {
+        Unmirror(polyline);
         found(polyline);
         polyline = DrawnPolyline{};
     };
@@ -319,6 +368,9 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
                 finish();
                 inHeavy = false;
                 kind = Kind::None;
+            } else if (text == "LINE" || text == "ARC") {
+                kind = Kind::Piece;
+                contents.pieces.push_back(DrawnPiece{text == "ARC", reader.valueLine(), "", {}});
             } else {
                 kind = Kind::Other;
             }
@@ -334,8 +386,10 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
             const std::string layer = WithoutUnicodeEscapes(TextOfLine(text));
             contents.layers.insert(layer);
             if (kind == Kind::Light || kind == Kind::Heavy) polyline.layer = layer;
+            if (kind == Kind::Piece) contents.pieces.back().layer = layer;
         }
-        if (kind == Kind::None || kind == Kind::Other) continue;
+        if (kind == Kind::Piece && IsPieceGroup(code)) contents.pieces.back().groups[code] = {text, reader.valueLine()};
+        if (kind == Kind::None || kind == Kind::Other || kind == Kind::Piece) continue;
         const auto number = [&] {
             const std::optional<long double> n = Coordinate(text);
             if (!n) BadLine(path, reader.valueLine(), "座標が数ではありません");
@@ -345,12 +399,31 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
             const std::optional<int32_t> flags = DxfInteger(text);
             if (!flags) BadLine(path, reader.valueLine(), "ポリラインのフラグ（グループ 70）が整数ではありません");
             polyline.closed = (*flags & 1) != 0;
+            polyline.flags = *flags;
+        }
+        // Only a number turns the plane over: anything else was never read.
+        if ((kind == Kind::Light || kind == Kind::Heavy) && (code == 210 || code == 220 || code == 230)) {
+            if (const std::optional<long double> axis = Coordinate(text))
+                (code == 210 ? polyline.extrusion.x : code == 220 ? polyline.extrusion.y : polyline.extrusion.z) = *axis;
         }
         const bool vertexGroup = kind == Kind::Light || kind == Kind::Vertex;
-        if (vertexGroup && code == 10) polyline.corners.push_back(TAcadPoint{number(), 0, 0});
+        if (vertexGroup && code == 10) {
+            polyline.corners.push_back(TAcadPoint{number(), 0, 0});
+            polyline.bulges.push_back(0);
+        }
         if (vertexGroup && code == 20 && !polyline.corners.empty()) polyline.corners.back().y = number();
-        if (vertexGroup && code == 42 && number() != 0 && polyline.arcVertex == 0)
-            polyline.arcVertex = std::max<size_t>(polyline.corners.size(), 1);
+        // A bulge follows its vertex; one before any vertex bends no side.
+        if (vertexGroup && code == 42 && !polyline.corners.empty()) {
+            const std::optional<long double> bulge = Coordinate(text);
+            if (!bulge)
+                BadLine(path, reader.valueLine(),
+                        "頂点 " + std::to_string(polyline.corners.size()) + " のふくらみ（グループ 42）が数ではありません");
+            polyline.bulges.back() = *bulge;
+            if (!std::isfinite(*bulge) && polyline.beyondVertex == 0) {
+                polyline.beyondVertex = polyline.corners.size();
+                polyline.beyondLine = reader.valueLine();
+            }
+        }
     }
     if (kind == Kind::Light || inHeavy) finish();
 }
@@ -373,6 +446,60 @@ std::string NoParcelMessage(const DrawingContents& contents, const std::string& 
 
 }  // namespace
 
+namespace {
+
+// A group of a LINE or an ARC as a number: a missing one is 0, as the CAD
+// reads it, save a radius.
+long double PieceNumber(const std::string& path, const DrawnPiece& piece, int32_t code, long double missing = 0) {
+    const auto at = piece.groups.find(code);
+    if (at == piece.groups.end()) return missing;
+    const std::optional<long double> n = Coordinate(at->second.first);
+    if (!n || !std::isfinite(*n)) BadLine(path, at->second.second, "線分・円弧の数値が数ではありません");
+    return *n;
+}
+
+DrawnSide SideOfPiece(const std::string& path, const DrawnPiece& piece) {
+    const auto number = [&](int32_t code) { return PieceNumber(path, piece, code); };
+    if (!piece.arc)
+        return DrawnSide{TAcadPoint{number(10), number(20), 0}, TAcadPoint{number(11), number(21), 0}, 0, false};
+    const long double radius = PieceNumber(path, piece, 40, -1);
+    if (!(radius > 0)) {
+        const auto at = piece.groups.find(40);
+        BadLine(path, at == piece.groups.end() ? piece.line : at->second.second,
+                "円弧の半径（グループ 40）が正の数ではありません");
+    }
+    const bool mirrored = number(210) == 0 && number(220) == 0 && PieceNumber(path, piece, 230, 1) < 0;
+    return SideOfArc(TAcadPoint{number(10), number(20), 0}, radius, number(50), number(51), mirrored);
+}
+
+// The parcel a drawing without a closed polyline draws with LINEs and ARCs
+// end to end. Without an ARC on the layer the drawing is read as ever: no
+// parcel. Refused, never guessed at, when they make anything but one closed
+// boundary.
+std::optional<ParcelRecord> ParcelOfSides(const std::string& path, const DrawingContents& contents,
+                                          const std::string& layer) {
+    std::vector<const DrawnPiece*> pieces;
+    for (const DrawnPiece& piece : contents.pieces)
+        if (layer.empty() || piece.layer == layer) pieces.push_back(&piece);
+    if (std::none_of(pieces.begin(), pieces.end(), [](const DrawnPiece* p) { return p->arc; })) return std::nullopt;
+    if (pieces.size() > static_cast<size_t>(kMaxVertices)) throw CapacityError(kXynumOverflow);
+    std::vector<DrawnSide> sides;
+    for (const DrawnPiece* piece : pieces) sides.push_back(SideOfPiece(path, *piece));
+    SideLoop loop = ChainSides(sides);
+    if (!loop.problem.empty())
+        throw InputOutputError(path, NoParcelMessage(contents, layer) + "。線分と円弧も一つの閉じた筆界になりません（" +
+                                         loop.problem + "）");
+    ParcelRecord parcel;
+    parcel.number = "1";
+    parcel.name = parcel.number;
+    parcel.corners = std::move(loop.corners);
+    parcel.bulges = std::move(loop.bulges);
+    Finish(parcel);
+    return parcel;
+}
+
+}  // namespace
+
 CoordinateFile ReadDxfPolylines(const std::string& path, const std::string& layer) {
     CoordinateFile file;
     DrawingContents contents;
@@ -387,10 +514,15 @@ CoordinateFile ReadDxfPolylines(const std::string& path, const std::string& laye
         parcel.number = std::to_string(++number);
         parcel.name = parcel.number;
         parcel.corners = polyline.corners;
-        if (polyline.arcVertex != 0) parcel.problem = ArcAtVertexMessage(polyline.arcVertex);
+        parcel.bulges = polyline.bulges;
         Finish(parcel);
+        // A bulge on the repeat that closes the polyline bends no side.
+        if (polyline.beyondVertex != 0 && polyline.beyondVertex <= parcel.corners.size())
+            parcel.problem = std::to_string(polyline.beyondLine) + " 行目: " + BulgeBeyondDoubleMessage(polyline.beyondVertex);
         file.parcels.push_back(std::move(parcel));
     });
+    if (file.parcels.empty())
+        if (std::optional<ParcelRecord> drawn = ParcelOfSides(path, contents, layer)) file.parcels.push_back(std::move(*drawn));
     if (file.parcels.empty()) throw InputOutputError(path, NoParcelMessage(contents, layer));
     return file;
 }
@@ -401,6 +533,7 @@ bool NeedsPolylineReader(const std::string& path, const std::string& layer) {
     // definitions; the answer is known at the first LWPOLYLINE or second
     // POLYLINE.
     int polylines = 0;
+    bool arcs = false;
     bool inEntities = false, sectionNamed = false;
     DxfPairReader reader(OpenText(path), path);
     int32_t code = 0;
@@ -412,8 +545,10 @@ bool NeedsPolylineReader(const std::string& path, const std::string& layer) {
         if (code != 0 || !inEntities) continue;
         if (text == "ENDSEC") break;
         if (text == "LWPOLYLINE" || (text == "POLYLINE" && ++polylines > 1)) return true;
+        arcs = arcs || text == "ARC";
     }
-    return false;
+    // A drawing of LINEs and ARCs end to end: the reader of polylines reads it by its sides.
+    return polylines == 0 && arcs;
 }
 
 }  // namespace zelkan

@@ -64,19 +64,24 @@ CoordinateFile ReadCoordinateList(const std::string& path);
 // The closed polylines of a DXF drawing of any version, in file order:
 // LWPOLYLINE and POLYLINE with group 70 bit 1 (or whose last vertex lies on
 // its first), each a parcel numbered from 1, only those on layer where one
-// is given. A polyline with an arc (a bulge, group 42, not zero) is refused
-// naming its vertex: a parcel boundary is straight between its points.
-// Throws InputOutputError naming the file and the line for a group code or
-// flag that is no integer or a coordinate that is no number, and naming the
-// file when no closed polyline is there (saying whether the layer is).
+// is given. A vertex's bulge (group 42) makes the side that leaves it an
+// arc; one drawn with the extrusion (0, 0, -1) is mirrored into the
+// drawing's axes, x and turns. A drawing without a closed polyline but with
+// an ARC is read by its sides: its LINEs and ARCs (on layer) laid end to end
+// are one parcel where they make exactly one closed boundary.
+// A bulge beyond every double is its parcel's problem, naming the line and
+// the vertex. Throws InputOutputError naming the file and the line for a
+// group code or flag that is no integer or a coordinate or bulge that is no
+// number, and naming the file when no closed polyline is there (saying
+// whether the layer is, and why the LINEs and ARCs are no parcel).
 CoordinateFile ReadDxfPolylines(const std::string& path, const std::string& layer);
 
 // Every reader takes its numbers through CoordinateOfText: a coordinate
 // beyond every double comes back infinite, for the boundary check to refuse.
 
 // Whether a DXF drawing needs the reader above: it holds an LWPOLYLINE, or
-// not exactly one closed POLYLINE, or a layer is asked for. The CAD's
-// export of one boundary keeps its own reader.
+// more than one POLYLINE, or an ARC and no polyline, or a layer is asked
+// for. The CAD's export of one boundary keeps its own reader.
 bool NeedsPolylineReader(const std::string& path, const std::string& layer);
 
 // The text of a file's line as UTF-8: taken as it is where it is valid

@@ -1,5 +1,6 @@
 #include "boundary/dxf_boundary_reader.h"
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,12 @@ namespace zelkan {
 
 namespace {
 
-// A vertex as the file supplies it: either coordinate may be missing.
+// A vertex as the file supplies it: either coordinate may be missing; the
+// side that leaves it is straight unless a bulge says otherwise.
 struct ReadVertex {
     std::optional<double> x;
     std::optional<double> y;
+    long double bulge = 0;
 };
 
 }  // namespace
@@ -60,14 +63,16 @@ bool ReadBoundaryDxf(const std::string& fileName, EngineTables& t) {
                                                      "行目の座標が数ではありません");
             (code == 10 ? vertices.back().x : vertices.back().y) = *coordinate;
         }
-        // The polygon through the vertices of an arc is not the parcel: a
-        // boundary with one is refused, not measured smaller.
+        // The side leaving the vertex is an arc of this bulge.
         if (inVertex && code == 42) {
             const std::optional<double> bulge = CoordinateOfText(value);
             if (!bulge)
-                throw InputOutputError(fileName, "DXF の" + std::to_string(reader.valueLine()) +
-                                                     "行目のふくらみ（グループ 42）が数ではありません");
-            if (*bulge != 0) throw InvalidInputError(ArcAtVertexMessage(vertices.size()));
+                throw InputOutputError(fileName, "DXF の" + std::to_string(reader.valueLine()) + "行目（頂点 " +
+                                                     std::to_string(vertices.size()) +
+                                                     "）のふくらみ（グループ 42）が数ではありません");
+            // Beyond every double it is no arc the engine could draw or measure.
+            if (!std::isfinite(*bulge)) throw InvalidInputError(BulgeBeyondDoubleMessage(vertices.size()));
+            vertices.back().bulge = *bulge;
         }
     }
     if (polyline == Polyline::Open)
@@ -79,6 +84,7 @@ bool ReadBoundaryDxf(const std::string& fileName, EngineTables& t) {
         TAcadPoint& p = t.xy[static_cast<size_t>(n)];
         if (v.x) p.x = *v.x;
         if (v.y) p.y = *v.y;
+        t.bulge[static_cast<size_t>(n)] = v.bulge;
     }
     return true;
 }

@@ -21,9 +21,8 @@ std::optional<int32_t> DxfInteger(std::string_view text) {
     return value;
 }
 
-std::string ArcAtVertexMessage(size_t vertex) {
-    return "頂点 " + std::to_string(vertex) +
-           " に円弧があります（筆界は点の間を直線で結びます。CAD で円弧を点に分けてください）";
+std::string BulgeBeyondDoubleMessage(size_t vertex) {
+    return "頂点 " + std::to_string(vertex) + " の円弧のふくらみ（グループ 42）が大きすぎます";
 }
 
 bool DxfPairReader::Next(int32_t& code, std::string& value) {

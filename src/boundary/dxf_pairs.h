@@ -15,9 +15,9 @@ namespace zelkan {
 // "10.0" and "1e10" are no integers.
 std::optional<int32_t> DxfInteger(std::string_view text);
 
-// What every reader of a parcel says of a vertex with a bulge (group 42):
-// the area between the points is not the parcel's.
-std::string ArcAtVertexMessage(size_t vertex);
+// What every reader of a parcel says of a vertex whose bulge (group 42) is
+// beyond every double: no arc could be drawn or measured from it.
+std::string BulgeBeyondDoubleMessage(size_t vertex);
 
 class DxfPairReader {
 public:

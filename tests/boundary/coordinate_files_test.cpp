@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -326,6 +328,188 @@ TEST(CoordinateFiles, AnOpenPolylineEndingOnItsFirstVertexIsClosed) {
     ASSERT_EQ(file.parcels.size(), 1u);
     EXPECT_EQ(file.parcels[0].corners.size(), 4u);
     EXPECT_EQ(file.parcels[0].problem, "");
+}
+
+// The 20 x 15 corner lot of the fixtures: its two northern corners cut by
+// quarter circles of R 3 m, tangent to the streets.
+constexpr long double kQuarter = 0.41421356237309503L;  // tan 22.5°
+
+struct Lot {
+    std::vector<std::pair<long double, long double>> corners;
+    std::vector<long double> bulges;
+};
+
+std::string LotMismatch(const ParcelRecord& read, const Lot& lot) {
+    std::string out;
+    if (read.corners.size() != lot.corners.size() || read.bulges.size() != lot.bulges.size())
+        return "corners " + std::to_string(read.corners.size()) + ", bulges " + std::to_string(read.bulges.size());
+    for (size_t n = 0; n < lot.corners.size(); ++n) {
+        if (read.corners[n].x != lot.corners[n].first || read.corners[n].y != lot.corners[n].second)
+            out += " corner " + std::to_string(n + 1);
+        if (std::fabs(read.bulges[n] - lot.bulges[n]) > 1e-15L) out += " bulge " + std::to_string(n + 1);
+    }
+    return out;
+}
+
+const Lot kCornerLot = {{{0, 0}, {20, 0}, {20, 12}, {17, 15}, {3, 15}, {0, 12}}, {0, 0, kQuarter, 0, kQuarter, 0}};
+
+std::string FixtureText(const char* name) {
+    std::ifstream file(test::FixturePath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(DxfArcs, AClosedLightPolylineKeepsTheBulgeOfEachVertex) {
+    const std::string path = test::FixturePath("boundary/corner_lot_two_arcs_lwpolyline.dxf");
+    EXPECT_TRUE(NeedsPolylineReader(path, ""));
+    const CoordinateFile file = ReadDxfPolylines(path, "筆界");
+    ASSERT_EQ(file.parcels.size(), 1u);
+    EXPECT_EQ(file.parcels[0].problem, "");
+    EXPECT_EQ(LotMismatch(file.parcels[0], kCornerLot), "");
+}
+
+TEST(DxfArcs, APolylineClosedByARepeatOfItsFirstVertexDropsTheRepeatsBulge) {
+    test::ScratchFolder folder;
+    // The closing side (4 to 1) is an arc; the repeat's own bulge bends nothing.
+    const std::string light = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n 90\r\n5\r\n 70\r\n0\r\n"
+                              " 10\r\n0.0\r\n 20\r\n0.0\r\n 10\r\n10.0\r\n 20\r\n0.0\r\n 10\r\n10.0\r\n 20\r\n10.0\r\n"
+                              " 10\r\n0.0\r\n 20\r\n10.0\r\n 42\r\n0.25\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 42\r\n-0.75\r\n"
+                              "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    std::string heavy = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n 66\r\n1\r\n 70\r\n1\r\n";
+    for (const char* v : {"0.0\r\n 20\r\n0.0", "10.0\r\n 20\r\n0.0", "10.0\r\n 20\r\n10.0",
+                          "0.0\r\n 20\r\n10.0\r\n 42\r\n0.25", "0.0\r\n 20\r\n0.0\r\n 42\r\n-0.75"})
+        heavy += "  0\r\nVERTEX\r\n 10\r\n" + std::string(v) + "\r\n";
+    heavy += "  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    for (const std::string& text : {light, heavy}) {
+        const CoordinateFile file = ReadDxfPolylines(folder.Write("lot.dxf", text), "");
+        ASSERT_EQ(file.parcels.size(), 1u);
+        EXPECT_EQ(LotMismatch(file.parcels[0], Lot{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 0.25L}}), "") << text;
+    }
+}
+
+TEST(DxfArcs, ABulgeThatIsNoFiniteNumberIsRefusedNamingItsLineAndVertex) {
+    test::ScratchFolder folder;
+    const std::string lot = FixtureText("boundary/corner_lot_two_arcs_lwpolyline.dxf");
+    const std::string second = "0.41421356237309503\r\n 10\r\n0.0";  // the bulge of vertex 5, on line 36
+    // Beyond every double: that parcel is not measured, the others are.
+    const CoordinateFile file =
+        ReadDxfPolylines(folder.Write("far.dxf", Replaced(lot, second, "-1e400\r\n 10\r\n0.0")), "");
+    ASSERT_EQ(file.parcels.size(), 1u);
+    EXPECT_EQ(file.parcels[0].problem, "36 行目: 頂点 5 の円弧のふくらみ（グループ 42）が大きすぎます");
+    for (const char* text : {"nan", "x", ""}) {
+        const std::string path = folder.Write("bad.dxf", Replaced(lot, second, text + std::string("\r\n 10\r\n0.0")));
+        EXPECT_EQ(Contains(MessageOf([&] { ReadDxfPolylines(path, ""); }),
+                           "36 行目: 頂点 5 のふくらみ（グループ 42）が数ではありません"),
+                  "")
+            << text;
+    }
+}
+
+TEST(DxfArcs, APolylineSeenFromBelowIsMirroredWithItsArcs) {
+    test::ScratchFolder folder;
+    std::string lot = FixtureText("boundary/corner_lot_two_arcs_lwpolyline.dxf");
+    // The same lot in the plane turned over: x and the turns of its arcs mirrored.
+    for (const char* x : {"20.0", "17.0", "3.0"})
+        for (size_t at = 0; (at = lot.find(" 10\r\n" + std::string(x) + "\r\n", at)) != std::string::npos; at += 6)
+            lot.insert(at + 5, "-");
+    for (size_t at = 0; (at = lot.find(" 42\r\n", at)) != std::string::npos; at += 6) lot.insert(at + 5, "-");
+    lot = Replaced(lot, " 90\r\n", "210\r\n0.0\r\n220\r\n0.0\r\n230\r\n-1.0\r\n 90\r\n");
+    const CoordinateFile file = ReadDxfPolylines(folder.Write("below.dxf", lot), "");
+    ASSERT_EQ(file.parcels.size(), 1u);
+    EXPECT_EQ(LotMismatch(file.parcels[0], kCornerLot), "");
+}
+
+TEST(DxfArcs, LinesAndArcsEndToEndAreOneParcelInEitherDirection) {
+    test::ScratchFolder folder;
+    const std::string drawn = FixtureText("boundary/corner_lot_two_arcs_lines_and_arcs.dxf");
+    const std::string firstLine = " 10\r\n0.0\r\n 20\r\n0.0\r\n 11\r\n20.0\r\n 21\r\n0.0\r\n";
+    // The chain follows the first LINE: drawn east, the lot is walked
+    // counter-clockwise and each ARC from its start; drawn west, the other
+    // way, each ARC from its end.
+    const Lot clockwise = {{{20, 0}, {0, 0}, {0, 12}, {3, 15}, {17, 15}, {20, 12}}, {0, 0, -kQuarter, 0, -kQuarter, 0}};
+    // An ARC seen from below: its centre's x and its angles mirrored.
+    const std::string belowArc =
+        Replaced(drawn, " 10\r\n17.0\r\n 20\r\n12.0\r\n 40\r\n3.0\r\n 50\r\n0.0\r\n 51\r\n90.0\r\n",
+                 " 10\r\n-17.0\r\n 20\r\n12.0\r\n 40\r\n3.0\r\n 50\r\n90.0\r\n 51\r\n180.0\r\n230\r\n-1.0\r\n");
+    const struct {
+        std::string text;
+        const Lot& lot;
+    } cases[] = {
+        {drawn, kCornerLot},
+        {Replaced(drawn, firstLine, " 10\r\n20.0\r\n 20\r\n0.0\r\n 11\r\n0.0\r\n 21\r\n0.0\r\n"), clockwise},
+        {belowArc, kCornerLot},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.Write("lot.dxf", c.text);
+        EXPECT_EQ(KindOfParcelFile(path), ParcelFileKind::BoundaryDxf);
+        EXPECT_TRUE(NeedsPolylineReader(path, ""));
+        for (const char* layer : {"", "筆界"}) {
+            const CoordinateFile file = ReadDxfPolylines(path, layer);
+            ASSERT_EQ(file.parcels.size(), 1u);
+            EXPECT_EQ(file.parcels[0].number, "1");
+            EXPECT_EQ(file.parcels[0].problem, "");
+            EXPECT_EQ(LotMismatch(file.parcels[0], c.lot), "") << c.text;
+        }
+    }
+}
+
+TEST(DxfArcs, LinesAndArcsThatAreNotOneClosedBoundaryAreRefusedSayingWhy) {
+    test::ScratchFolder folder;
+    const std::string drawn = FixtureText("boundary/corner_lot_two_arcs_lines_and_arcs.dxf");
+    const std::string westLine = "  0\r\nLINE\r\n  8\r\n\x95\x4d\x8a\x45\r\n 10\r\n0.0\r\n 20\r\n12.0\r\n 11\r\n0.0\r\n 21\r\n0.0\r\n";
+    const std::string withoutWest = Replaced(drawn, westLine, "");
+    const std::string square = "  0\r\nLINE\r\n 10\r\n50\r\n 20\r\n0\r\n 11\r\n60\r\n 21\r\n0\r\n  0\r\nLINE\r\n 10\r\n60\r\n 20\r\n0\r\n"
+                               " 11\r\n50\r\n 21\r\n10\r\n  0\r\nLINE\r\n 10\r\n50\r\n 20\r\n10\r\n 11\r\n50\r\n 21\r\n0\r\n";
+    const std::string withTriangle = Replaced(drawn, "  0\r\nENDSEC", square + "  0\r\nENDSEC");
+    const std::string spur = Replaced(drawn, "  0\r\nENDSEC",
+                                      "  0\r\nLINE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 11\r\n-5.0\r\n 21\r\n0.0\r\n  0\r\nENDSEC");
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {withoutWest, "線分・円弧の端 (0.000, 0.000) がどこにもつながっていません"},
+        {withTriangle, "線分・円弧が二つ以上の閉じた図形に分かれています（一つ目は 6 本、ほか 3 本）"},
+        {spur, "(0.000, 0.000) で線分・円弧が 3 本会っています"},
+        {Replaced(drawn, " 50\r\n0.0\r\n 51\r\n90.0", " 50\r\n0.0\r\n 51\r\n360.0"),
+         "(20.000, 12.000) の線分・円弧は両端が同じ点です"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.Write("lot.dxf", c.text);
+        const std::string message = MessageOf([&] { ReadDxfPolylines(path, ""); });
+        EXPECT_EQ(Contains(message, "閉じたポリラインがありません。線分と円弧も一つの閉じた筆界になりません（"), "");
+        EXPECT_EQ(Contains(message, c.why), "");
+    }
+    // A radius that is no number is named by its line.
+    const std::string radius = folder.Write("radius.dxf", Replaced(drawn, " 40\r\n3.0", " 40\r\n-3.0"));
+    EXPECT_EQ(Contains(MessageOf([&] { ReadDxfPolylines(radius, ""); }), "行目: 円弧の半径（グループ 40）が正の数ではありません"), "");
+}
+
+TEST(DxfArcs, DrawingsWithoutArcsAreReadAsEver) {
+    test::ScratchFolder folder;
+    // A square of LINEs alone is no parcel; with one polyline the drawing is the CAD's export.
+    const std::string lines = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n10\r\n 21\r\n0\r\n"
+                              "  0\r\nLINE\r\n 10\r\n10\r\n 20\r\n0\r\n 11\r\n0\r\n 21\r\n10\r\n  0\r\nLINE\r\n 10\r\n0\r\n"
+                              " 20\r\n10\r\n 11\r\n0\r\n 21\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    const std::string path = folder.Write("lines.dxf", lines);
+    EXPECT_FALSE(NeedsPolylineReader(path, ""));
+    EXPECT_EQ(MessageOf([&] { ReadDxfPolylines(path, ""); }), "閉じたポリラインがありません: " + path);
+    const std::string arcBeside = HeavySquare("10").substr(0, HeavySquare("10").find("  0\r\nENDSEC")) +
+                                  "  0\r\nARC\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n1\r\n 50\r\n0\r\n 51\r\n90\r\n  0\r\nENDSEC\r\n";
+    EXPECT_FALSE(NeedsPolylineReader(folder.Write("export.dxf", arcBeside), ""));
+    // Straight polylines have no bulges, whatever their zero bulges say.
+    std::string zeros = LightSquare("10.0");
+    zeros = Replaced(zeros, " 10\r\n10.0\r\n 20\r\n0.0\r\n", " 10\r\n10.0\r\n 20\r\n0.0\r\n 42\r\n0.0\r\n");
+    for (const std::string& text : {zeros, HeavySquare("10")}) {
+        const CoordinateFile file = ReadDxfPolylines(folder.Write("square.dxf", text), "");
+        ASSERT_EQ(file.parcels.size(), 1u);
+        EXPECT_TRUE(file.parcels[0].bulges.empty());
+        EXPECT_EQ(file.parcels[0].corners.size(), 4u);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/boundary_shape.h"
 #include "geometry/errors.h"
 #include "geometry/file_io.h"
 #include "support/test_files.h"
@@ -198,35 +199,85 @@ TEST_F(BoundaryReader, GroupCodeThatIsNotAnIntegerIsAnInputErrorAndTouchesNothin
     EXPECT_EQ(t->xy[1].x, 3.0L);
 }
 
-// The CAD traces an arc of the boundary as a vertex with a bulge: the
-// polygon through the vertices is not the parcel.
-TEST_F(BoundaryReader, AVertexWithAnArcIsRefusedNamingItAndTouchesNothing) {
+// The CAD traces an arc of the boundary as a vertex with a bulge: the side
+// that leaves the vertex is the arc.
+std::string SquareWithBulge(const char* bulge3) {
+    std::string dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n 66\r\n1\r\n 70\r\n1\r\n";
+    const char* bulges[] = {"0.0", "0", bulge3, ""};
+    const double xy[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int v = 0; v < 4; ++v) {
+        dxf += "  0\r\nVERTEX\r\n 10\r\n" + std::to_string(xy[v][0]) + "\r\n 20\r\n" + std::to_string(xy[v][1]) + "\r\n";
+        if (*bulges[v] != '\0') dxf += " 42\r\n" + std::string(bulges[v]) + "\r\n";
+    }
+    return dxf + "  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+TEST_F(BoundaryReader, AVertexWithABulgeMakesTheSideLeavingItAnArc) {
     ScratchFolder folder;
-    const auto square = [](const char* bulge3) {
-        std::string dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n 66\r\n1\r\n 70\r\n1\r\n";
-        const char* bulges[] = {"0.0", "0", bulge3, ""};
-        const double xy[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-        for (int v = 0; v < 4; ++v) {
-            dxf += "  0\r\nVERTEX\r\n 10\r\n" + std::to_string(xy[v][0]) + "\r\n 20\r\n" + std::to_string(xy[v][1]) + "\r\n";
-            if (*bulges[v] != '\0') dxf += " 42\r\n" + std::string(bulges[v]) + "\r\n";
-        }
-        return dxf + "  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    };
-    FillTable(3.0L);
-    t->xynum = 4;
-    for (const char* bulge : {"1.0", "-0.25", "1e-9"}) {
+    const struct {
+        const char* text;
+        long double bulge;
+    } cases[] = {{"1.0", 1.0L}, {"-0.25", -0.25L}, {"1e-9", 1e-9L}, {"0.000", 0.0L}, {" 0.41421356237309503 ", 0.41421356237309503L}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::fill(t->bulge.begin(), t->bulge.end(), 9.0L);
+        EXPECT_TRUE(ReadBoundaryDxf(folder.Write("arc.dxf", SquareWithBulge(c.text)), *t));
+        ExpectVertices({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        // Vertices without a bulge leave a straight side, whatever the table held.
+        EXPECT_EQ(t->bulge[1], 0.0L);
+        EXPECT_EQ(t->bulge[2], 0.0L);
+        EXPECT_EQ(t->bulge[3], static_cast<long double>(static_cast<double>(c.bulge)));
+        EXPECT_EQ(t->bulge[4], 0.0L);
+    }
+}
+
+TEST_F(BoundaryReader, ABulgeThatIsNoFiniteNumberIsRefusedNamingItsVertexAndTouchesNothing) {
+    ScratchFolder folder;
+    const struct {
+        const char* text;
+        bool number;  // a number beyond every double rather than no number
+    } cases[] = {{"1e400", true}, {"-1e999", true}, {"half", false}, {"nan", false}, {"inf", false}, {"  ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FillTable(3.0L);
+        t->xynum = 4;
+        std::fill(t->bulge.begin(), t->bulge.end(), 0.5L);
+        const std::string path = folder.Write("arc.dxf", SquareWithBulge(c.text));
+        const std::string dxf = SquareWithBulge(c.text);
+        const size_t at = dxf.rfind(" 42\r\n");
+        const int line = 2 + static_cast<int>(std::count(dxf.begin(), dxf.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         try {
-            ReadBoundaryDxf(folder.Write("arc.dxf", square(bulge)), *t);
-            ADD_FAILURE() << "measured without its arc: " << bulge;
+            ReadBoundaryDxf(path, *t);
+            ADD_FAILURE() << "read";
         } catch (const InvalidInputError& e) {
-            EXPECT_NE(std::string(e.what()).find("頂点 3 に円弧があります"), std::string::npos) << e.what();
+            EXPECT_TRUE(c.number) << e.what();
+            EXPECT_EQ(std::string(e.what()), "頂点 3 の円弧のふくらみ（グループ 42）が大きすぎます");
+        } catch (const InputOutputError& e) {
+            EXPECT_FALSE(c.number) << e.what();
+            EXPECT_NE(std::string(e.what()).find("DXF の" + std::to_string(line) + "行目（頂点 3）のふくらみ"),
+                      std::string::npos)
+                << e.what();
         }
         EXPECT_EQ(t->xynum, 4);
+        EXPECT_EQ(t->xy[1].x, 3.0L);
+        EXPECT_EQ(t->bulge[3], 0.5L);
+        EXPECT_EQ(t->bulge[1], 0.5L);
     }
-    EXPECT_THROW(ReadBoundaryDxf(folder.Write("arc.dxf", square("half")), *t), InputOutputError);
-    // Bulges of 0 are straight sides.
-    EXPECT_TRUE(ReadBoundaryDxf(folder.Write("straight.dxf", square("0.000")), *t));
-    EXPECT_EQ(t->xynum, 4);
+}
+
+// The CAD's export of a lot whose north-east corner is a quarter circle
+// (R 3 m, its centre inside the lot), the first vertex repeated at the end
+// with a bulge that bends no side.
+TEST_F(BoundaryReader, TheCadExportOfALotWithACurvedCorner) {
+    FillTable(7.0L);
+    EXPECT_TRUE(ReadBoundaryDxf(FixturePath("boundary/cad_export_one_curved_corner.dxf"), *t));
+    ExpectVertices({{0, 0}, {20, 0}, {20, 12}, {17, 15}, {0, 15}, {0, 0}});
+    const std::vector<long double> bulges(t->bulge.begin() + 1, t->bulge.begin() + 7);
+    EXPECT_EQ(bulges, (std::vector<long double>{0, 0, static_cast<long double>(0.41421356237309503), 0, 0, 0.5L}));
+    // The run drops the repeat and its bulge: the side into it is straight.
+    EXPECT_EQ(DropRepeatedVertices(*t), 1);
+    EXPECT_EQ(t->xynum, 5);
+    EXPECT_EQ(t->bulge[5], 0.0L);
 }
 
 TEST_F(BoundaryReader, ADrawingWithAByteOrderMarkIsReadPastIt) {

@@ -4,6 +4,7 @@ Usage: test_cli.py ZELKAN_CLI SAMPLES_DIR FIXTURES_DIR [WRAPPER]
 WRAPPER runs the program (the wine wrapper for the Windows build).
 The totals the program prints are checked against values computed here.
 """
+import math
 import os
 import re
 import shutil
@@ -63,6 +64,22 @@ def value_of(stdout, label):
         if line.startswith(label):
             return line[len(label):].strip()
     raise AssertionError(f"no {label} in {stdout}")
+
+
+def area_with_arcs(points):
+    """The exact area of a boundary of (x, y, bulge) corners: the chord polygon
+    and each arc's circular segment (R²/2)(θ − sin θ), signed as its bulge."""
+    n = len(points)
+    twice = sum(points[v][0] * points[(v + 1) % n][1] - points[(v + 1) % n][0] * points[v][1] for v in range(n))
+    segments = 0.0
+    for v, (x, y, bulge) in enumerate(points):
+        if bulge == 0:
+            continue
+        nx, ny, _ = points[(v + 1) % n]
+        theta = 4 * math.atan(abs(bulge))
+        radius = math.hypot(nx - x, ny - y) / (2 * math.sin(theta / 2))
+        segments += math.copysign(radius * radius / 2 * (theta - math.sin(theta)), bulge)
+    return abs(twice / 2 + segments)
 
 
 def round_half_up(v, places):
@@ -542,12 +559,14 @@ class Cli(unittest.TestCase):
             if self.out.exists():
                 shutil.rmtree(self.out)
             code, _, err = self.measure(self.lots_dxf(version), "--layer", "筆界", "--mode", "0")
-            self.assertEqual(code, 3, err)  # the lot with an arc is refused
+            self.assertEqual(code, 0, err)
             rows = self.summary()
             self.assertEqual([r["番号"] for r in rows], ["1", "2", "3"], version)
-            self.assertEqual([r["座標面積"] for r in rows[:2]], ["400.000", "400.000"], version)
-            self.assertEqual([r["結果"] for r in rows[:2]], ["計測しました"] * 2, version)
-            self.assertIn("頂点 1 に円弧があります", rows[2]["結果"])
+            # The third lot's south side is an arc of bulge 0.5, bulging out of it.
+            arc_lot = area_with_arcs([(0, 20, 0.5), (20, 20, 0), (20, 40, 0), (0, 40, 0)])
+            self.assertEqual([r["座標面積"] for r in rows],
+                             ["400.000", "400.000", str(round_half_up(Decimal(arc_lot), 3))], version)
+            self.assertEqual([r["結果"] for r in rows], ["計測しました"] * 3, version)
         # Without a layer, the triangle on the other layer is measured too.
         shutil.rmtree(self.out)
         code, _, err = self.measure(self.lots_dxf("R2000"), "--only", "4")
@@ -556,6 +575,36 @@ class Cli(unittest.TestCase):
         self.assertEqual(len(rows), 1)
         self.assertTrue(rows[0].startswith("4,4,3,50.000,"), rows[0])
 
+
+    def test_a_corner_lot_cut_by_two_arcs_is_measured_to_its_exact_area(self):
+        # 20 x 15, its northern corners cut by quarter circles of R 3 m.
+        quarter = math.tan(math.pi / 8)
+        lot = [(0, 0, 0), (20, 0, 0), (20, 12, quarter), (17, 15, 0), (3, 15, quarter), (0, 12, 0)]
+        exact = round_half_up(Decimal(area_with_arcs(lot)), 3)
+        self.assertEqual(exact, Decimal("296.137"))  # 291 m² of chords and two segments of 2.5686 m²
+        for name in ("corner_lot_two_arcs_lwpolyline.dxf", "corner_lot_two_arcs_lines_and_arcs.dxf"):
+            shutil.rmtree(self.out, ignore_errors=True)
+            code, _, err = self.measure(FIXTURES / "boundary" / name, "--mode", "0")
+            self.assertEqual(code, 0, (name, err))
+            rows = self.summary()
+            self.assertEqual([(r["構成点"], r["座標面積"], r["結果"]) for r in rows], [("6", str(exact), "計測しました")], name)
+        # The CAD's export of one curved corner: the area as the window program prints it.
+        shutil.rmtree(self.out, ignore_errors=True)
+        code, out, err = self.measure(FIXTURES / "boundary/cad_export_one_curved_corner.dxf", "--mode", "0")
+        self.assertEqual(code, 0, err)
+        one = [(0, 0, 0), (20, 0, 0), (20, 12, quarter), (17, 15, 0), (0, 15, 0)]
+        self.assertEqual(Decimal(value_of(out, "座標面計値")), round_half_up(Decimal(area_with_arcs(one)), 3))
+
+    def test_lines_and_arcs_that_close_no_single_boundary_are_refused(self):
+        text = (FIXTURES / "boundary/corner_lot_two_arcs_lines_and_arcs.dxf").read_bytes()
+        west = "  0\r\nLINE\r\n  8\r\n筆界\r\n 10\r\n0.0\r\n 20\r\n12.0\r\n 11\r\n0.0\r\n 21\r\n0.0\r\n".encode("cp932")
+        self.assertIn(west, text)
+        open_lot = self.dir / "open.dxf"
+        open_lot.write_bytes(text.replace(west, b""))
+        code, out, err = self.measure(open_lot)
+        self.assertEqual((code, out), (3, ""), err)
+        self.assertIn("閉じたポリラインがありません。線分と円弧も一つの閉じた筆界になりません（"
+                      "線分・円弧の端 (0.000, 0.000) がどこにもつながっていません）", err)
 
     # A 10 x 10 square as each kind of coordinate file writes it; x3 is the
     # north (SIMA, lists) or drawing y of its third corner.
@@ -588,7 +637,9 @@ class Cli(unittest.TestCase):
 
     def test_a_file_slightly_off_is_never_measured_as_another_parcel(self):
         square = [(0, 0), (10, 0), (10, 10), (0, 10)]
-        half_circle = [(0, 0), (10, 0, 1.0), (10, 10), (0, 10)]
+        # A half circle into a lot 4 m deep: it crosses the side opposite.
+        crossing = [(0, 0, -1.0), (10, 0), (10, 4), (0, 4)]
+        lens = [(0, 0, 1.0), (10, 0, 1.0)]
         cases = [
             # A coordinate beyond every double, once read as 0: a triangle of 50.
             (self.sima_square("far.sim", x3="1e400"), "構成点 3 の座標が大きすぎます"),
@@ -601,10 +652,20 @@ class Cli(unittest.TestCase):
             # Point 3 given twice, once resolved to the later one.
             (self.sima_square("twice.sim", extra_points="A01,3,P3,20.000,20.000,,\r\n"),
              "の座標が 5 行目と 7 行目で異なります"),
-            # An arc: alone in the drawing (the one-boundary reader) and beside another polyline.
-            (self.drawing("arc.dxf", (half_circle, True)), "頂点 2 に円弧があります"),
-            (self.drawing("arcs.dxf", (half_circle, True), ([(20, 0), (30, 0), (30, 10)], True)),
-             "頂点 2 に円弧があります"),
+            # An arc that crosses another side, and arcs between two corners alone: by the
+            # one-boundary reader and beside another polyline.
+            (self.drawing("arc.dxf", (crossing, True)), "筆界の円弧が交差しています: 辺 1-2 の円弧と辺 3-4"),
+            (self.drawing("arcs.dxf", (crossing, True), ([(20, 0), (30, 0), (30, 10)], True)),
+             "筆界の円弧が交差しています: 辺 1-2 の円弧と辺 3-4"),
+            (FIXTURES / "boundary/arc_crossing_a_side.dxf", "筆界の円弧が交差しています: 辺 1-2 の円弧と辺 3-4"),
+            (self.drawing("lens.dxf", (lens, True)), "筆界が円弧だけで、構成点が 3 点に足りません（構成点 2 点）"),
+            (self.drawing("lenses.dxf", (lens, True), (square, True)),
+             "筆界が円弧だけで、構成点が 3 点に足りません（構成点 2 点）"),
+            # A bulge beyond every double, once a vertex of no arc.
+            (self.drawing("bulge.dxf", ([(0, 0), (10, 0), (10, 10, "1e400"), (0, 10)], True)),
+             "頂点 3 の円弧のふくらみ（グループ 42）が大きすぎます"),
+            (self.drawing("bulges.dxf", ([(0, 0), (10, 0), (10, 10, "1e400"), (0, 10)], True), (square, True)),
+             "頂点 3 の円弧のふくらみ（グループ 42）が大きすぎます"),
             # Too thin for any triangle: 133 km long, 3 micrometres wide.
             (self.drawing("thin.dxf", ([(0, 0), (133000, 0), (66500, "0.000003")], True)), "筆が細すぎて分割できません"),
             (self.drawing("thins.dxf", ([(0, 0), (133000, 0), (66500, "0.000003")], True), (square, True)),

@@ -9,6 +9,7 @@
 //
 // Prints the runs made and exits 1 at the first difference, with the seed
 // and the file that shows it.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +70,14 @@ struct ExpectedParcel {
     std::vector<Corner> corners;
     std::string problem;  // a part of the parcel's problem; empty for none
     size_t unknownCorners = 0;
+    std::vector<long double> bulges;  // one a corner where a drawing gives them
 };
+
+// Bulges all 0 are no arcs: the readers give none.
+std::vector<long double> Arcs(std::vector<long double> bulges) {
+    if (std::all_of(bulges.begin(), bulges.end(), [](long double b) { return b == 0; })) bulges.clear();
+    return bulges;
+}
 
 struct Expected {
     ParcelFileKind kind = ParcelFileKind::Sima;
@@ -233,12 +241,16 @@ public:
         return e;
     }
 
-    // The readers leave out a last corner repeating the first, and say when
-    // fewer than 3 are left.
+    // The readers leave out a last corner repeating the first, with its
+    // bulge, and say when fewer than 3 are left without an arc.
     static ExpectedParcel Finished(ExpectedParcel p) {
         auto& c = p.corners;
-        if (c.size() >= 2 && c.front().east == c.back().east && c.front().north == c.back().north) c.pop_back();
-        if (p.problem.empty() && c.size() < 3) p.problem = "構成点が " + std::to_string(c.size()) + " 点しかありません";
+        if (c.size() >= 2 && c.front().east == c.back().east && c.front().north == c.back().north) {
+            c.pop_back();
+            if (p.bulges.size() > c.size()) p.bulges.resize(c.size());
+        }
+        p.bulges = Arcs(p.bulges);
+        if (p.problem.empty() && c.size() < 3 && (c.empty() || p.bulges.empty())) p.problem = "構成点が " + std::to_string(c.size()) + " 点しかありません";
         return p;
     }
 
@@ -333,6 +345,7 @@ public:
             const bool faulty = k == faultyPolyline;
             const size_t vertex = static_cast<size_t>(Below(static_cast<int>(d.parcel.corners.size())));
             if (faulty && fault == 0) BeyondDouble(d.parcel.corners[vertex]);
+            d.parcel.bulges.assign(d.parcel.corners.size(), 0);
             Pair(lines, 0, d.light ? "LWPOLYLINE" : "POLYLINE");
             Pair(lines, 8, layerText);
             if (d.light) Pair(lines, 90, std::to_string(d.parcel.corners.size()));
@@ -355,10 +368,10 @@ public:
                 lines.Add(Code(20));
                 const int64_t line = lines.Add(here && fault == 1 ? "1O.5" : c.northText);
                 if (here && fault == 1) badLine = line;
+                // An arc: the side leaving the vertex.
                 if (Chance(20) || (here && fault == 2)) Pair(lines, 42, here && fault == 2 ? "0.5" : "0.0");
+                if (here && fault == 2) d.parcel.bulges[n] = 0.5L;
             }
-            if (faulty && fault == 2 && d.parcel.problem.empty())
-                d.parcel.problem = "頂点 " + std::to_string(vertex + 1) + " に円弧があります";
             if (!d.light) Pair(lines, 0, "SEQEND");
             if (Chance(30)) {
                 Pair(lines, 0, "TEXT");
@@ -377,7 +390,6 @@ public:
             // The CAD export's reader: the polyline's vertices as they are.
             if (!drawn.empty()) e.parcels.push_back(drawn[0].parcel);
             if (e.error.empty() && badLine != 0) e.error = "DXF の" + std::to_string(badLine) + "行目の座標が数ではありません";
-            if (e.error.empty() && fault == 2 && !drawn.empty()) e.error = drawn[0].parcel.problem;
             return e;
         }
         if (e.error.empty() && badLine != 0) e.error = std::to_string(badLine) + " 行目: 座標が数ではありません";
@@ -421,8 +433,10 @@ std::string Compare(const Expected& e, const std::string& path, const std::strin
             ReadBoundaryDxf(path, t);
             if (t.xynum > 0) {
                 read.emplace_back();
-                for (int32_t v = 1; v <= t.xynum; ++v)
+                for (int32_t v = 1; v <= t.xynum; ++v) {
                     read.back().corners.push_back(Corner{"", "", t.xy[static_cast<size_t>(v)].x, t.xy[static_cast<size_t>(v)].y});
+                    read.back().bulges.push_back(t.bulge[static_cast<size_t>(v)]);
+                }
             }
         } else {
             if (e.boundaryReader) return "read by the polyline reader";
@@ -430,7 +444,7 @@ std::string Compare(const Expected& e, const std::string& path, const std::strin
                                         : kind == ParcelFileKind::CoordinateList ? ReadCoordinateList(path)
                                                                                  : ReadDxfPolylines(path, layer);
             for (const ParcelRecord& p : file.parcels) {
-                ExpectedParcel r{p.number, p.name, {}, p.problem, p.unknownCorners};
+                ExpectedParcel r{p.number, p.name, {}, p.problem, p.unknownCorners, p.bulges};
                 for (const TAcadPoint& c : p.corners) r.corners.push_back(Corner{"", "", c.x, c.y});
                 read.push_back(r);
             }
@@ -454,6 +468,7 @@ std::string Compare(const Expected& e, const std::string& path, const std::strin
             if (r.unknownCorners != x.unknownCorners) return where + "unknown corners";
         }
         if (!x.problem.empty()) continue;
+        if (Arcs(r.bulges) != Arcs(x.bulges)) return where + "bulges";
         if (r.corners.size() != x.corners.size())
             return where + std::to_string(r.corners.size()) + " corners, not " + std::to_string(x.corners.size());
         for (size_t n = 0; n < r.corners.size(); ++n) {
