@@ -176,11 +176,13 @@ HeronColumns HeronColumnsOf(const SanshaSettings& s) {
 
 namespace {
 
-// The borders of the segment rows' cells: 弓形 in the number column and the
-// area in the last, R, c and θ in the three columns between where the table
-// has three (Heron), else in 3:3:4 of their width, θ being the widest text.
+// Whether the table has a column between its first and last for each of R,
+// c and θ (Heron's a, b, c).
 bool SegmentsShareColumns(size_t lastColumn) { return lastColumn == 5; }
 
+// The borders of the segment rows' cells: 弓形 in the number column and the
+// area in the last, R, c and θ in the three columns between where the table
+// has them, else in 3:3:4 of the width between, θ being the widest text.
 std::vector<double> SegmentBorders(const TableGrid& grid, size_t lastColumn) {
     if (SegmentsShareColumns(lastColumn)) return {grid.x(0), grid.x(1), grid.x(2), grid.x(3), grid.x(4), grid.x(5)};
     const double left = grid.x(1), width = grid.x(lastColumn - 1) - left;
