@@ -204,7 +204,7 @@ void PrepareCandidates(EngineTables& t, const SanshaSettings& settings, const Me
                                   : static_cast<double>(static_cast<long double>(area.area) + ExactSegmentSum(t));
     if (t.segments.empty()) t.menkeiDecimal = area.exact;
     if (records) {
-        WriteMemLog(area, result.logs.memFile);
+        WriteMemLog(area, result.logs.memFile, t.segments);
         written(result.logs.memFile);
     }
     result.menkei = t.menkei;

@@ -127,6 +127,7 @@ ParcelOutcome MeasureOneParcel(const MeasureOptions& o, const SanshaSettings& se
         row = FileRow(parcel, searchMode, zone);
         row.corners = std::to_string(result.xynum);
         row.coordinateArea = Trimmed(FormatFixedWidth(0, 3, result.menkei));
+        row.segments = std::to_string(result.segments);
         row.exact = result.exactSelection;
         std::vector<std::string> registrationFiles;
         const auto registration = [&](const std::string& sanshaAreaText) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/registration_report.h"
+#include "engine/decimal_units.h"
 #include "geometry/exact_format.h"
 #include "geometry/text_helpers.h"
 
@@ -47,6 +48,59 @@ std::string FactorText(double factor) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
+}
+
+// What the segment rows add to the table's 合計, exactly from their printed
+// areas: "+2.6682", "-0.0345".
+std::string SegmentSumText(const AreaTableValues& v) {
+    DecimalText sum;
+    for (const AreaTableValues::SegmentRow& s : v.segments) {
+        const std::optional<DecimalText> area = ParseDecimalText(PrintedSegmentArea(s));
+        if (!area) continue;
+        const int32_t decimals = std::max(sum.decimals, area->decimals);
+        sum = DecimalText{UnitsAt(sum, decimals) + UnitsAt(*area, decimals), decimals};
+    }
+    const std::string text = DecimalString(sum);
+    return text.front() == '-' ? text : "+" + text;
+}
+
+// The segment rows as text cells under a heading row of their own (none
+// without arcs): 弓形, R, c, θ and the area as printed.
+std::vector<std::vector<std::string>> SegmentCells(const AreaTableValues& v) {
+    std::vector<std::vector<std::string>> cells;
+    if (v.segments.empty()) return cells;
+    cells.push_back({"弓形", "R", "c", "θ", "面積"});
+    for (const AreaTableValues::SegmentRow& s : v.segments)
+        cells.push_back({s.name, Trimmed(s.radius), Trimmed(s.chord), Trimmed(s.angle), Trimmed(PrintedSegmentArea(s))});
+    return cells;
+}
+
+// The widths of the segment rows' five cells, and the table's widened to
+// hold them: the first and last cells are the table's first and last
+// columns; R, c and θ take the three columns between where the table has
+// three (Heron), else share the width of the two, the wider part widening
+// the other.
+std::vector<size_t> AlignSegmentColumns(const std::vector<std::vector<std::string>>& segments,
+                                        std::vector<size_t>& widths) {
+    std::vector<size_t> cells(5, 0);
+    for (const auto& row : segments)
+        for (size_t c = 0; c < cells.size(); ++c) cells[c] = std::max(cells[c], DisplayWidth(row[c]));
+    if (segments.empty()) return cells;
+    const size_t last = widths.size() - 1;
+    widths[0] = std::max(widths[0], cells[0]);
+    widths[last] = std::max(widths[last], cells[4]);
+    if (widths.size() == 5) {
+        for (size_t c = 1; c <= 3; ++c) widths[c] = std::max(widths[c], cells[c]);
+    } else {
+        const size_t tableSpan = widths[1] + 2 + widths[2];
+        const size_t segmentSpan = cells[1] + 2 + cells[2] + 2 + cells[3];
+        if (segmentSpan > tableSpan) widths[2] += segmentSpan - tableSpan;
+        else cells[3] += tableSpan - segmentSpan;
+    }
+    if (widths.size() == 5) std::copy(widths.begin() + 1, widths.begin() + 4, cells.begin() + 1);
+    cells[0] = widths[0];
+    cells[4] = widths[last];
+    return cells;
 }
 
 }  // namespace
@@ -109,25 +163,34 @@ std::string FormatAreaTable(const AreaTableValues& v) {
         widths[columns - 2] = std::max(widths[columns - 2], DisplayWidth(label));
         widths[columns - 1] = std::max(widths[columns - 1], DisplayWidth(Trimmed(value)));
     }
-    const auto line = [&](const std::vector<std::string>& cells) {
+    const std::vector<std::vector<std::string>> segments = SegmentCells(v);
+    const std::vector<size_t> segmentWidths = AlignSegmentColumns(segments, widths);
+    const auto line = [](const std::vector<std::string>& cells, const std::vector<size_t>& cellWidths) {
         std::string out;
-        for (size_t c = 0; c < columns; ++c) {
+        for (size_t c = 0; c < cells.size(); ++c) {
             if (c > 0) out += "  ";
-            out += PadLeft(cells[c], widths[c]);
+            out += PadLeft(cells[c], cellWidths[c]);
         }
         out += '\n';
         return out;
     };
-    std::string text = line(rows[0]);
+    const auto mark = [](std::string& text, bool beyondBound) {
+        if (beyondBound) text.insert(text.size() - 1, std::string("  ") + kRowBeyondBoundMark);
+    };
+    std::string text = line(rows[0], widths);
     for (size_t r = 1; r < rows.size(); ++r) {
-        text += line(rows[r]);
-        if (v.rows[r - 1].beyondBound) text.insert(text.size() - 1, std::string("  ") + kRowBeyondBoundMark);
+        text += line(rows[r], widths);
+        mark(text, v.rows[r - 1].beyondBound);
+    }
+    for (size_t r = 0; r < segments.size(); ++r) {
+        text += line(segments[r], segmentWidths);
+        if (r > 0) mark(text, v.segments[r - 1].beyondBound);
     }
     for (const auto& [label, value] : totals) {
         std::vector<std::string> cells(columns);
         cells[columns - 2] = label;
         cells[columns - 1] = Trimmed(value);
-        text += line(cells);
+        text += line(cells, widths);
     }
     return text;
 }
@@ -154,6 +217,9 @@ std::string FormatSummary(const std::string& parcel, SearchMode searchMode, cons
                                    ? "（重複 " + std::to_string(result.droppedVertices) + " 点を除く）"
                                    : ""));
     text += row("座標面計値", Trimmed(FormatFixedWidth(0, 3, result.menkei)));
+    if (result.segments > 0)
+        text += row("弓形", std::to_string(result.segments) +
+                              (table != nullptr ? "（合計に " + SegmentSumText(*table) + "）" : std::string()));
     const int32_t modeNumber = ModeNumber(searchMode);
     text += row("検索", std::to_string(modeNumber) + " " + SearchModeName(searchMode));
     text += row("候補三角形", std::to_string(result.tritempnum));
@@ -182,9 +248,11 @@ std::string CsvField(const std::string& text) {
 std::string SummaryCsvHeading() {
     // After the outcome: the plane-rectangular zone a SIMA file names (a
     // registry map's 座標系), the name the parcel's drawings begin with, how
-    // far its rows stray, and the registration figures.
+    // far its rows stray, and the registration figures; last, so that readers
+    // of the older files find their columns where they were, the number of
+    // its curved sides' segments.
     return std::string("番号,名前,構成点,座標面積,表の合計,面積,差,モード,厳密,結果,系,図面,行誤差") +
-           kRegistrationCsvHeadings;
+           kRegistrationCsvHeadings + ",弓形";
 }
 
 std::string SummaryCsvLine(const SummaryRow& row) {
@@ -211,6 +279,7 @@ std::string SummaryCsvLine(const SummaryRow& row) {
     // Each registration column brings its own comma.
     line += row.registration ? RegistrationCsvColumns(&*row.registration)
                              : ",,,,," + CsvField(row.precisionClass) + ",,";
+    line += ',' + row.segments;
     return line + "\r\n";
 }
 

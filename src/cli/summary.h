@@ -12,8 +12,9 @@ namespace zelkan::cli {
 // Columns a text takes in a terminal (East Asian wide characters take two).
 size_t DisplayWidth(std::string_view utf8);
 
-// The area table as aligned text: a heading row, one row per triangle, then
-// 合計, (１/２,) 面積.
+// The area table as aligned text: a heading row, one row per triangle, where
+// the boundary has arcs a heading row 弓形, R, c, θ, 面積 and one row per
+// segment, then 合計, (１/２,) 面積.
 std::string FormatAreaTable(const AreaTableValues& v);
 
 // Modes 0-2: whether the selection is the full search's, and whether every
@@ -47,6 +48,7 @@ struct SummaryRow {
     // The registration figures; without them only the 精度区分 its file gives.
     std::optional<RegistrationFigures> registration;
     std::string precisionClass;
+    std::string segments;  // the boundary's arcs, a segment row each; empty where the run did not come so far
 
     bool measured() const { return !tableTotal.empty(); }
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/arc_segments.h"
 #include "engine/row_bound.h"
 #include "geometry/text_helpers.h"
 #include "output/dxf_writer.h"
@@ -30,10 +31,12 @@ public:
 
     void HorizontalLine(double y) { DxfLine(file_, style_.layer, 0, y, right(), y); }
     void VerticalLine(size_t n, double toY) { DxfLine(file_, style_.layer, x(n), 0, x(n), toY); }
+    void VerticalLineAt(double atX, double fromY, double toY) { DxfLine(file_, style_.layer, atX, fromY, atX, toY); }
 
     // Centred in column n (between borders n-1 and n).
-    void Centred(int32_t row, size_t n, std::string_view text) {
-        DxfCellText(file_, style_.layer, text, x(n - 1), top(row), x(n), bottom(row), style_.textHeight);
+    void Centred(int32_t row, size_t n, std::string_view text) { CentredBetween(row, x(n - 1), x(n), text); }
+    void CentredBetween(int32_t row, double left, double rightEnd, std::string_view text) {
+        DxfCellText(file_, style_.layer, text, left, top(row), rightEnd, bottom(row), style_.textHeight);
     }
     // Right end at rightEnd.
     void RightAligned(int32_t row, double rightEnd, std::string_view text) {
@@ -63,13 +66,32 @@ double Product(const std::string& a, const std::string& b) {
     return static_cast<double>(static_cast<long double>(StrToReal(a)) * StrToReal(b));
 }
 
-// The row's stray from the exact area of the triangle it measures.
-void JudgeRow(AreaTableValues::Row& row, long double printedArea, long double exactArea, const RunRounding& r,
+// A row's stray from the exact area of what it measures, and whether it is
+// marked for it.
+template <typename TableRow>
+void JudgeRow(TableRow& row, long double printedArea, long double exactArea, const RunRounding& r,
               int32_t measureScaleDenom, bool heron, double factor) {
     const RowBoundRules rules{MeasureRules{measureScaleDenom, r.lengthMode, r.lengthDigits, r.areaMode, r.areaDigits},
                               heron, factor};
     row.boundRatio = RowErrorRatio(printedArea, exactArea, rules);
     row.beyondBound = factor > 0 && row.boundRatio > 1;
+}
+
+// The segment rows after the triangles, each judged against its exact area
+// like a triangle; returns what their printed areas add to the column's sum.
+double AddSegmentRows(AreaTableValues& v, const EngineTables& t, const RunRounding& r, int32_t measureScaleDenom,
+                      double rowBoundFactor) {
+    double sum = 0;
+    for (const TSegment& s : t.segments) {
+        const std::string& areaText = v.heron ? s.areaText : s.doubleAreaText;
+        v.segments.push_back({SegmentName(s), s.radiusText, s.chordText, s.angleText, areaText, s.sign});
+        const double printed = StrToReal(areaText);
+        sum += s.sign < 0 ? -printed : printed;
+        // What the row adds to the area: half the doubled column for base and height.
+        JudgeRow(v.segments.back(), v.heron ? static_cast<long double>(printed) : static_cast<long double>(printed) / 2,
+                 s.area, r, measureScaleDenom, v.heron, rowBoundFactor);
+    }
+    return sum;
 }
 
 }  // namespace
@@ -89,6 +111,7 @@ AreaTableValues SanshaTableValues(const EngineTables& t, int32_t firstNumber, co
                  ExactTriangleArea(h.baseA, h.baseB, h.apex, measureScaleDenom), r, measureScaleDenom, false,
                  rowBoundFactor);
     }
+    sum += AddSegmentRows(v, t, r, measureScaleDenom, rowBoundFactor);
     v.totalText = KetaText(r.areaMode, r.areaDigits, sum);
     v.halfText = KetaText(r.areaMode, r.areaDigits, StrToReal(v.totalText) / 2);
     v.resultText = KetaText(r.resultMode, r.resultDigits, StrToReal(v.halfText));
@@ -115,6 +138,7 @@ AreaTableValues HeronTableValues(const EngineTables& t, int32_t firstNumber, con
         JudgeRow(v.rows.back(), StrToReal(areaText), ExactTriangleArea(pi, pj, pk, measureScaleDenom), r,
                  measureScaleDenom, true, rowBoundFactor);
     }
+    sum += AddSegmentRows(v, t, r, measureScaleDenom, rowBoundFactor);
     v.totalText = KetaText(r.areaMode, r.areaDigits, sum);
     v.resultText = KetaText(r.resultMode, r.resultDigits, StrToReal(v.totalText));
     return v;
@@ -122,12 +146,24 @@ AreaTableValues HeronTableValues(const EngineTables& t, int32_t firstNumber, con
 
 RowErrorSummary SummarizeRowErrors(const AreaTableValues& v) {
     RowErrorSummary summary;
-    const bool marked = std::any_of(v.rows.begin(), v.rows.end(), [](const auto& row) { return row.beyondBound; });
-    for (const AreaTableValues::Row& row : v.rows) {
+    const auto beyond = [](const auto& row) { return row.beyondBound; };
+    const bool marked = std::any_of(v.rows.begin(), v.rows.end(), beyond) ||
+                        std::any_of(v.segments.begin(), v.segments.end(), beyond);
+    const auto count = [&summary, marked](const auto& row) {
         summary.worstRatio = std::max(summary.worstRatio, row.boundRatio);
         if (marked ? row.beyondBound : row.boundRatio > 1) ++summary.rowsBeyond;
-    }
+    };
+    std::for_each(v.rows.begin(), v.rows.end(), count);
+    std::for_each(v.segments.begin(), v.segments.end(), count);
     return summary;
+}
+
+std::string PrintedSegmentArea(const AreaTableValues::SegmentRow& row) {
+    if (row.sign >= 0) return row.area;
+    // Right-aligned as the unsigned text is, the sign before its digits.
+    std::string text = "-" + Trimmed(row.area);
+    if (text.size() < row.area.size()) text.insert(0, row.area.size() - text.size(), ' ');
+    return text;
 }
 
 SanshaColumns SanshaColumnsOf(const SanshaSettings& s) {
@@ -140,9 +176,44 @@ HeronColumns HeronColumnsOf(const SanshaSettings& s) {
 
 namespace {
 
-// Draws the table: the rows, the inner borders down to the last triangle,
-// the summary rows with their labels in the third column, the outer and
-// later borders down to the last row. Each row's bottom line comes first.
+// Whether the table has a column between its first and last for each of R,
+// c and θ (Heron's a, b, c).
+bool SegmentsShareColumns(size_t lastColumn) { return lastColumn == 5; }
+
+// The borders of the segment rows' cells: 弓形 in the number column and the
+// area in the last, R, c and θ in the three columns between where the table
+// has them, else in 3:3:4 of the width between, θ being the widest text.
+std::vector<double> SegmentBorders(const TableGrid& grid, size_t lastColumn) {
+    if (SegmentsShareColumns(lastColumn)) return {grid.x(0), grid.x(1), grid.x(2), grid.x(3), grid.x(4), grid.x(5)};
+    const double left = grid.x(1), width = grid.x(lastColumn - 1) - left;
+    return {grid.x(0), left, left + width * 0.3, left + width * 0.6, grid.x(lastColumn - 1), grid.x(lastColumn)};
+}
+
+// The segment rows after the triangles, under a heading row of their own;
+// row is the last row drawn, and moves on. Texts sit as the triangles' do.
+void DrawSegmentRows(const AreaTableValues& v, TableGrid& grid, const TableStyle& s, size_t lastColumn,
+                     int32_t& row) {
+    const std::vector<double> b = SegmentBorders(grid, lastColumn);
+    ++row;
+    grid.HorizontalLine(grid.bottom(row));
+    const std::string_view headings[] = {"弓形", "R", "c", "θ", "面積"};
+    for (size_t n = 1; n <= 5; ++n) grid.CentredBetween(row, b[n - 1], b[n], headings[n - 1]);
+    for (const AreaTableValues::SegmentRow& segment : v.segments) {
+        ++row;
+        grid.HorizontalLine(grid.bottom(row));
+        grid.CentredBetween(row, b[0], b[1], segment.name);
+        size_t cell = 2;
+        for (const std::string* text : {&segment.radius, &segment.chord, &segment.angle})
+            grid.RightAligned(row, b[cell++] - s.textHeight, *text);
+        grid.InColumn(row, lastColumn, PrintedSegmentArea(segment));
+        if (segment.beyondBound) grid.RightAligned(row, grid.right() + 2 * s.textHeight, kRowBeyondBoundMark);
+    }
+}
+
+// Draws the table: the rows, the inner borders down to the last triangle
+// (through the segment rows where these share them), the summary rows with
+// their labels in the third column, the outer and later borders down to the
+// last row. Each row's bottom line comes first.
 void DrawTable(const AreaTableValues& v, const std::string& fileName, const TableStyle& s,
                std::initializer_list<int32_t> widths, std::initializer_list<std::string_view> headings) {
     const RunRounding& r = s.rounding;
@@ -163,8 +234,15 @@ void DrawTable(const AreaTableValues& v, const std::string& fileName, const Tabl
         // Outside the table, so that its columns stay as they are.
         if (values.beyondBound) grid.RightAligned(row, grid.right() + 2 * s.textHeight, kRowBeyondBoundMark);
     }
+    const int32_t lastTriangleRow = row;
+    if (!v.segments.empty()) DrawSegmentRows(v, grid, s, lastColumn, row);
+    const bool sharedBorders = SegmentsShareColumns(lastColumn);
     grid.VerticalLine(1, grid.bottom(row));
-    grid.VerticalLine(2, grid.bottom(row));
+    grid.VerticalLine(2, grid.bottom(sharedBorders ? row : lastTriangleRow));
+    if (!sharedBorders && row > lastTriangleRow) {
+        const std::vector<double> b = SegmentBorders(grid, lastColumn);
+        for (size_t n = 2; n <= 3; ++n) grid.VerticalLineAt(b[n], grid.top(lastTriangleRow + 1), grid.bottom(row));
+    }
 
     const auto summary = [&](std::string_view label, const std::string& text) {
         ++row;

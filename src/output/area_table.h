@@ -1,7 +1,15 @@
 #pragma once
 // The area table (求積表) of the division the last result drawing showed:
-// one row per triangle, the total and the parcel area, every value a
-// rounded text and every sum formed from the printed texts.
+// one row per triangle, then one per curved side's circular segment (弓形),
+// the total and the parcel area, every value a rounded text and every sum
+// formed from the printed texts.
+//
+// A segment row prints its name ("弓1"), R, c and θ (度分秒) and its area in
+// the table's area column: the area for Heron's table, the area doubled for
+// the base-and-height table (whose column holds base x height and is halved
+// below the total). A segment that adds to the chord polygon prints its area
+// as a triangle's, one that takes away prints it with a minus sign
+// ("-2.5686"), so that the column adds up to 合計 as it is printed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +63,7 @@ struct AreaTableValues {
     };
     bool heron = false;
     std::vector<Row> rows;
+    // After the triangles, in the order of the boundary's working order.
     std::vector<SegmentRow> segments;
     std::string totalText;   // 合計
     std::string halfText;    // １/２ (三斜 only)
@@ -75,17 +84,25 @@ struct RowErrorSummary {
     double worstRatio = 0;
     int32_t rowsBeyond = 0;
 };
+// Triangle and segment rows alike.
 RowErrorSummary SummarizeRowErrors(const AreaTableValues& v);
+
+// A segment's area as its row prints it: "-" before one that takes away.
+std::string PrintedSegmentArea(const AreaTableValues::SegmentRow& row);
 
 SanshaColumns SanshaColumnsOf(const SanshaSettings& s);
 HeronColumns HeronColumnsOf(const SanshaSettings& s);
 
-// No., 底辺, 高さ, 面積 (base x height) per triangle from triheights; then
-// 合計, １/２ and 面積. A row beyond the row bound is marked right of the table.
+// No., 底辺, 高さ, 面積 (base x height) per triangle from triheights; where the
+// boundary has arcs a heading row 弓形, R, c, θ, 面積 and a row per segment,
+// R, c and θ sharing the width of 底辺 and 高さ; then 合計, １/２ and 面積. A
+// row beyond the row bound is marked right of the table.
 void WriteAreaTable(const EngineTables& t, const std::string& fileName, int32_t firstNumber, const TableStyle& style,
                     const SanshaColumns& columns);
 
-// No., a, b, c, 面積 (Heron) per triangle from the vertices; then 合計 and 面積.
+// No., a, b, c, 面積 (Heron) per triangle from the vertices; where the
+// boundary has arcs a heading row 弓形, R, c, θ, 面積 and a row per segment in
+// the same columns; then 合計 and 面積.
 void WriteHeronAreaTable(const EngineTables& t, const std::string& fileName, int32_t firstNumber,
                          const TableStyle& style, const HeronColumns& columns);
 

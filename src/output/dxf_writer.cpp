@@ -17,6 +17,11 @@ std::string MarkPosition(long double v) { return FormatFixedWidth(6, 5, v); }  /
 std::string CellPosition(long double v) { return FormatFixedWidth(6, 4, v); }  // "%6.4f"
 std::string Size(long double v) { return FormatFixedWidth(3, 2, v); }          // "%3.2f"
 
+// The code page the texts are saved in, named so that a reader that does not
+// assume the system's own (a library, a CAD set to another language) reads
+// the Japanese as written.
+constexpr const char* kDxfCodePage = "ANSI_932";
+
 void Lines(DxfFile& file, std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) file.Line(line);
 }
@@ -41,6 +46,11 @@ void NumberMarkAt(DxfFile& file, std::string_view layer, long double cx, long do
     Text(file, layer, x, y, std::to_string(number), textHeight, "0", "1", "2");
 }
 
+void HeaderSection(DxfFile& file) {
+    Lines(file, {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9", "$DWGCODEPAGE", "  3",
+                 kDxfCodePage, "  0", "ENDSEC"});
+}
+
 const TAcadPoint& P(const EngineTables& t, int32_t v) { return t.xy[static_cast<size_t>(v)]; }
 
 }  // namespace
@@ -53,14 +63,14 @@ void DxfFile::Line(std::string_view text) {
 void DxfFile::Save(const std::string& fileName) const { WriteFileAtomically(fileName, Utf8ToCp932(text_)); }
 
 void WriteDxfHeader(DxfFile& file) {
-    Lines(file, {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC", "  0",
-                 "SECTION", "  2", "TABLES", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC", "  0",
-                 "SECTION", " 2", "ENTITIES"});
+    HeaderSection(file);
+    Lines(file, {"  0", "SECTION", "  2", "TABLES", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC",
+                 "  0", "SECTION", " 2", "ENTITIES"});
 }
 
 void WriteDxfTableHeader(DxfFile& file) {
-    Lines(file, {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC", "  0",
-                 "SECTION", "  2", "TABLES", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
+    HeaderSection(file);
+    Lines(file, {"  0", "SECTION", "  2", "TABLES", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
 }
 
 void WriteDxfFooter(DxfFile& file) { Lines(file, {" 0", "ENDSEC", " 0", "EOF"}); }
@@ -95,6 +105,18 @@ void DxfCellTextRight(DxfFile& file, std::string_view layer, std::string_view te
                       double x2, double y2, double height) {
     const std::string x = CellPosition(x2), my = CellPosition((y1 + y2) * 0.5);
     Text(file, layer, x, my, text, height, "0", "2", "2");
+}
+
+void DxfArc(DxfFile& file, std::string_view layer, long double cx, long double cy, long double radius,
+            long double startDegrees, long double endDegrees) {
+    BeginEntity(file, "ARC", layer);
+    Lines(file, {" 10", Coordinate(cx), " 20", Coordinate(cy), " 30", "0.0", " 40", Coordinate(radius), " 50",
+                 Coordinate(startDegrees), " 51", Coordinate(endDegrees)});
+}
+
+void DxfLabel(DxfFile& file, std::string_view layer, std::string_view text, long double x, long double y,
+              double height) {
+    Text(file, layer, Coordinate(x), Coordinate(y), text, height, "0", "1", "2");
 }
 
 void DxfNumberMark(DxfFile& file, const EngineTables& t, std::string_view layer, int32_t vertexA, int32_t vertexB,

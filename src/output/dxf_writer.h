@@ -1,7 +1,9 @@
 #pragma once
 // The DXF R12 text the tool hands to the CAD: the file frames and the LINE,
-// TEXT and CIRCLE records, byte for byte. Texts are held in UTF-8 and the
-// file is written in code page 932 with CR LF, whole or not at all.
+// ARC, TEXT and CIRCLE records, byte for byte. Texts are held in UTF-8 and
+// the file is written in code page 932 with CR LF, whole or not at all; its
+// header names that code page ($DWGCODEPAGE ANSI_932). Every drawing the
+// tool writes is framed here.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +29,15 @@ void WriteDxfTableHeader(DxfFile& file);  // area tables: HEADER, TABLES, ENTITI
 void WriteDxfFooter(DxfFile& file);
 
 void DxfLine(DxfFile& file, std::string_view layer, long double x1, long double y1, long double x2, long double y2);
+
+// The arc of this centre and radius counter-clockwise from startDegrees to
+// endDegrees.
+void DxfArc(DxfFile& file, std::string_view layer, long double cx, long double cy, long double radius,
+            long double startDegrees, long double endDegrees);
+
+// A text centred on (x, y), upright.
+void DxfLabel(DxfFile& file, std::string_view layer, std::string_view text, long double x, long double y,
+              double height);
 
 // The rounded length of the segment P1-P2 (divided by the measuring scale),
 // bottom-centred at its middle and laid along it, never upside down.

@@ -1,11 +1,15 @@
 #include "output/result_drawing.h"
 
 #include <cmath>
+#include <numbers>
+#include <string>
 
+#include "engine/arc_segments.h"
 #include "engine/evaluation.h"
 #include "output/drawn_sides.h"
 #include "output/dxf_writer.h"
 #include "geometry/lines.h"
+#include "geometry/text_helpers.h"
 
 namespace zelkan {
 
@@ -32,6 +36,33 @@ void DrawCollectedSides(DxfFile& file, const EngineTables& t, const DrawingStyle
     for (const auto& [a, b] : drawn.sides()) {
         SideLine(file, t, s, a, b);
         SideLengthText(file, t, s, a, b);
+    }
+}
+
+// The direction from the centre to p, in degrees 0 <= a < 360.
+long double DegreesFrom(const TAcadPoint& centre, const TAcadPoint& p) {
+    const long double a = std::atan2(p.y - centre.y, p.x - centre.x) * 180 / std::numbers::pi_v<long double>;
+    return a < 0 ? a + 360 : a;
+}
+
+// Each curved side: its chord, a side of the triangles that the user's
+// drawing (which has the arc) lacks; the arc itself, which DXF draws
+// counter-clockwise, so that one turning clockwise from its first corner
+// runs from its second; and its name and radius just outside the arc's
+// middle, away from the chord.
+void DrawArcs(DxfFile& file, const EngineTables& t, const DrawingStyle& s) {
+    for (const TSegment& segment : t.segments) {
+        const TAcadPoint &a = P(t, segment.from), &b = P(t, segment.to);
+        const ArcShape arc = ArcOfSide(a, b, segment.bulge);
+        SideLine(file, t, s, segment.from, segment.to);
+        const bool counterClockwise = segment.bulge > 0;
+        DxfArc(file, s.layerHen, arc.centre.x, arc.centre.y, arc.radius,
+               DegreesFrom(arc.centre, counterClockwise ? a : b), DegreesFrom(arc.centre, counterClockwise ? b : a));
+        const long double outX = arc.middle.x - (a.x + b.x) / 2, outY = arc.middle.y - (a.y + b.y) / 2;
+        const long double out = std::hypot(outX, outY);
+        const long double step = out > 0 ? s.labelHeight / out : 0;
+        DxfLabel(file, s.layerText, SegmentName(segment) + " R=" + Trimmed(segment.radiusText),
+                 arc.middle.x + outX * step, arc.middle.y + outY * step, s.labelHeight);
     }
 }
 
@@ -92,6 +123,7 @@ void WriteResultDrawing(EngineTables& t, const std::string& fileName, int32_t fi
             SideLine(file, t, s, a < b ? a : b, a < b ? b : a);
         }
     }
+    DrawArcs(file, t, s);
     WriteDxfFooter(file);
     file.Save(fileName);
 }
@@ -118,6 +150,7 @@ void WriteHeronResultDrawing(const EngineTables& t, const std::string& fileName,
         }
     }
     DrawCollectedSides(file, t, s, drawn);
+    DrawArcs(file, t, s);
     WriteDxfFooter(file);
     file.Save(fileName);
 }

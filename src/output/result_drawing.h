@@ -1,7 +1,8 @@
 #pragma once
 // The chosen division as a drawing for the CAD to insert: inner sides,
 // lengths, heights and triangle numbers (the boundary itself is already in
-// the user's drawing).
+// the user's drawing). A curved side adds its chord and its arc on the side
+// layer, and beside the arc its segment's name and radius ("弓1 R=3.00").
 #include <cstdint>
 #include <string>
 

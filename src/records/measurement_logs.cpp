@@ -1,6 +1,7 @@
 #include "records/measurement_logs.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "geometry/exact_format.h"
 #include "geometry/file_io.h"
@@ -25,9 +26,23 @@ std::string Joined(std::initializer_list<std::string> fields) {
 
 std::string N(long long v) { return std::to_string(v); }
 
+// The arcs' rows and the area with their segments, exact (the tables print
+// the rounded figures).
+std::string SegmentRows(const CoordinateArea& area, const std::vector<TSegment>& segments) {
+    std::string rows;
+    long double sum = 0;
+    for (const TSegment& s : segments) {
+        rows += FormatIntWidth(4, s.from) + FormatIntWidth(4, s.to) + F(16, 8, s.bulge) + F(13, 6, s.radius) +
+                F(13, 6, s.angle * 180 / std::numbers::pi_v<long double>) + F(13, 6, s.area) +
+                (s.sign < 0 ? " -" : " +") + kLineEnd;
+        sum += s.sign < 0 ? -s.area : s.area;
+    }
+    return rows + std::string(69, ' ') + F(13, 3, area.area + sum) + kLineEnd;
+}
+
 }  // namespace
 
-void WriteMemLog(const CoordinateArea& area, const std::string& path) {
+void WriteMemLog(const CoordinateArea& area, const std::string& path, const std::vector<TSegment>& segments) {
     if (area.rows.empty()) return;
     std::string table;
     for (const ShoelaceRow& r : area.rows)
@@ -36,6 +51,7 @@ void WriteMemLog(const CoordinateArea& area, const std::string& path) {
     table += std::string(30, ' ') + F(13, 3, area.sumDy) + F(13, 3, area.sumDx) + F(13, 3, area.sumD) +
              F(16, 6, area.S) + kLineEnd;
     table += std::string(69, ' ') + F(13, 3, area.S / 2) + kLineEnd;
+    if (!segments.empty()) table += SegmentRows(area, segments);
     WriteFileAtomically(path, table);
 }
 

@@ -3,15 +3,19 @@
 // or not at all).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/coordinate_area.h"
 #include "engine/tables.h"
 
 namespace zelkan {
 
-// The table of the coordinate area (.mem): a row a vertex, the sums, |S/2|;
-// nothing for a parcel without vertices.
-void WriteMemLog(const CoordinateArea& area, const std::string& path);
+// The table of the coordinate area (.mem): a row a vertex, the sums, S/2;
+// nothing for a parcel without vertices. Where the boundary has arcs, a row
+// each after them (the sides' vertices from and to, the bulge, R, θ in
+// degrees, the segment's area, + where it adds and - where it takes away)
+// and the area with them.
+void WriteMemLog(const CoordinateArea& area, const std::string& path, const std::vector<TSegment>& segments = {});
 
 // Logs of every division are written in pieces of about this size.
 inline constexpr size_t kLogChunkBytes = 1 << 20;

@@ -10,7 +10,11 @@ import ezdxf
 
 
 def load(folder, name):
-    doc = ezdxf.readfile(str(Path(folder) / name), encoding="cp932")
+    # No encoding given: the file's $DWGCODEPAGE must name its code page, or
+    # the Japanese texts read back garbled.
+    doc = ezdxf.readfile(str(Path(folder) / name))
+    assert doc.header.get("$DWGCODEPAGE") == "ANSI_932", (name, doc.header.get("$DWGCODEPAGE"))
+    assert doc.encoding == "cp932", (name, doc.encoding)
     auditor = doc.audit()
     if auditor.has_errors:
         auditor.print_error_report()
@@ -26,6 +30,38 @@ def texts(doc):
 def check(condition, message):
     if not condition:
         raise SystemExit(message)
+
+
+def check_arc_lot(folder):
+    """The lot 20 by 10 whose bottom bulges out (R 14.14) and whose top cuts in (R 20)."""
+    import math
+    for name in ("arc_lot_res.dxf", "arc_lot_heron_res.dxf"):
+        doc = load(folder, name)
+        msp = doc.modelspace()
+        arcs = [e for e in msp if e.dxftype() == "ARC"]
+        check(len(arcs) == 2 and all(a.dxf.layer == "S_HEN" for a in arcs), f"{name} arcs")
+        out, cut = arcs
+        check(abs(out.dxf.center[0] - 10) < 1e-6 and abs(out.dxf.center[1] - 10) < 1e-6
+              and abs(out.dxf.radius - 10 * math.sqrt(2)) < 1e-6, f"{name} outer arc {out.dxf.center}")
+        check(abs(cut.dxf.center[1] - (10 + 10 * math.sqrt(3))) < 1e-6 and abs(cut.dxf.radius - 20) < 1e-6,
+              f"{name} inner arc {cut.dxf.center}")
+        # Counter-clockwise from start to end: each runs through its lowest point
+        # and has its corners at its ends.
+        for arc, ends in ((out, [(0, 0), (20, 0)]), (cut, [(20, 10), (0, 10)])):
+            check(arc.dxf.start_angle < 270 < arc.dxf.end_angle, f"{name} arc sweep")
+            points = [arc.start_point, arc.end_point]
+            check(all(min(math.dist((p.x, p.y), e) for p in points) < 1e-5 for e in ends), f"{name} arc ends {points}")
+        check("弓1 R=14.14" in texts(doc) and "弓2 R=20.00" in texts(doc), f"{name} labels {texts(doc)}")
+
+    doc = load(folder, "arc_lot_seki.dxf")
+    check(texts(doc)[12:17] == ["弓形", "R", "c", "θ", "面積"], f"arc_lot_seki.dxf segment headings {texts(doc)[12:17]}")
+    check(texts(doc)[17:27] == ["弓1", "14.14", "20.00", "90°00′00″", "114.1248",
+                                "弓2", "20.00", "20.00", "60°00′00″", "-72.4689"], f"arc_lot_seki.dxf rows {texts(doc)}")
+    check(texts(doc)[-6:] == ["合計", "441.4527", "１/２", "220.7264", "面積", "220.73"], "arc_lot_seki.dxf totals")
+    doc = load(folder, "arc_lot_heron_seki.dxf")
+    check(texts(doc)[-14:-4] == ["弓1", "14.14", "20.00", "90°00′00″", "57.0624",
+                                 "弓2", "20.00", "20.00", "60°00′00″", "-36.2344"], f"arc_lot_heron_seki.dxf rows")
+    check(texts(doc)[-4:] == ["合計", "220.8280", "面積", "220.83"], "arc_lot_heron_seki.dxf totals")
 
 
 def main(folder):
@@ -76,6 +112,8 @@ def main(folder):
     check(sum(Decimal(row[4]) for row in rows) == Decimal("882.065800"), "products add up")
     total = [e for e in msp if e.dxftype() == "TEXT"][-5]
     check(tuple(total.dxf.align_point)[:2] == (184, -44) and total.dxf.halign == 2, "double area position")
+
+    check_arc_lot(folder)
 
     for name in ("pentagon_seki.dxf", "empty_heron_seki.dxf"):
         load(folder, name)

@@ -211,6 +211,108 @@ TEST_F(Drawings, HeronTableOfARightTriangle) {
     EXPECT_EQ(TextNamed(all, "１/２"), nullptr);
 }
 
+// The vertical lines of a table as "x top bottom".
+std::vector<std::string> VerticalLines(const std::vector<Entity>& all) {
+    std::vector<std::string> lines;
+    for (const Entity& e : OfType(all, "LINE"))
+        if (e.Get(10) == e.Get(11)) lines.push_back(e.Get(10) + " " + e.Get(20) + " " + e.Get(21));
+    return lines;
+}
+
+TEST_F(Drawings, ArcLotSegmentRowsSitBetweenTheTrianglesAndTheTotalsInTheirOwnCells) {
+    // Base and height: R, c and θ in 3:3:4 of 底辺 and 高さ (12..92), whose
+    // border stops at the last triangle.
+    const auto sansha = Entities(Write("arc_lot_seki.dxf"));
+    EXPECT_EQ(VerticalLines(sansha),
+              (std::vector<std::string>{"12.000000 0.000000 -48.000000", "52.000000 0.000000 -24.000000",
+                                        "36.000000 -24.000000 -48.000000", "60.000000 -24.000000 -48.000000",
+                                        "0.000000 0.000000 -72.000000", "92.000000 0.000000 -72.000000",
+                                        "148.000000 0.000000 -72.000000"}));
+    ASSERT_NE(TextNamed(sansha, "-72.4689"), nullptr);
+    EXPECT_EQ(TextNamed(sansha, "-72.4689")->Get(10), "144.0000");
+    EXPECT_EQ(TextNamed(sansha, "-72.4689")->Get(20), "-44.0000");
+    EXPECT_EQ(TextNamed(sansha, "60°00′00″")->Get(10), "88.0000");
+    EXPECT_EQ(TextNamed(sansha, "θ")->Get(10), "76.0000");
+    EXPECT_EQ(TextNamed(sansha, "弓形")->Get(20), "-28.0000");
+    EXPECT_EQ(TextNamed(sansha, "合計")->Get(20), "-52.0000");
+
+    // Heron: the segments in the table's own columns, whose inner borders run through them.
+    const auto heron = Entities(Write("arc_lot_heron_seki.dxf"));
+    EXPECT_EQ(VerticalLines(heron),
+              (std::vector<std::string>{"12.000000 0.000000 -48.000000", "44.000000 0.000000 -48.000000",
+                                        "0.000000 0.000000 -64.000000", "76.000000 0.000000 -64.000000",
+                                        "108.000000 0.000000 -64.000000", "164.000000 0.000000 -64.000000"}));
+    EXPECT_EQ(TextNamed(heron, "90°00′00″")->Get(10), "104.0000");
+    EXPECT_EQ(TextNamed(heron, "-36.2344")->Get(10), "160.0000");
+}
+
+TEST_F(Drawings, ArcLotDrawsEachChordAndArcOnTheSideLayerWithItsLabelOutsideTheMiddle) {
+    for (const char* name : {"arc_lot_res.dxf", "arc_lot_heron_res.dxf"}) {
+        SCOPED_TRACE(name);
+        const auto all = Entities(Write(name));
+        const auto arcs = OfType(all, "ARC");
+        ASSERT_EQ(arcs.size(), 2u);
+        // The quarter circle under the bottom, counter-clockwise from corner 1
+        // to corner 2; the sixth that cuts in from the top, clockwise from
+        // corner 3 to 4, so drawn from 4 to 3.
+        const std::vector<std::vector<std::string>> expected{
+            {"S_HEN", "10.000000", "10.000000", "14.142136", "225.000000", "315.000000"},
+            {"S_HEN", "10.000000", "27.320508", "20.000000", "240.000000", "300.000000"}};
+        for (size_t n = 0; n < 2; ++n)
+            EXPECT_EQ((std::vector<std::string>{arcs[n].Get(8), arcs[n].Get(10), arcs[n].Get(20), arcs[n].Get(40),
+                                                arcs[n].Get(50), arcs[n].Get(51)}),
+                      expected[n]);
+        // The chords, which the user's drawing lacks, as sides.
+        int chords = 0;
+        for (const Entity& e : OfType(all, "LINE"))
+            chords += e.Get(8) == "S_HEN" && e.Get(20) == e.Get(21) && (e.Get(20) == "0.000000" || e.Get(20) == "10.000000");
+        EXPECT_EQ(chords, 2);
+        ASSERT_NE(TextNamed(all, "弓1 R=14.14"), nullptr);
+        EXPECT_EQ(TextNamed(all, "弓1 R=14.14")->Get(20), "-7.142136");  // 3 below the arc's lowest point
+        EXPECT_EQ(TextNamed(all, "弓1 R=14.14")->Get(8), "S_TEXT");
+        ASSERT_NE(TextNamed(all, "弓2 R=20.00"), nullptr);
+        EXPECT_EQ(TextNamed(all, "弓2 R=20.00")->Get(20), "4.320508");
+    }
+}
+
+TEST_F(Drawings, ASegmentRowBeyondTheRowBoundIsMarkedAndCountedLikeATriangle) {
+    auto t = std::make_unique<EngineTables>();
+    t->trinum = 1;
+    t->triheights[1] = TTriHeight{{0, 5, 0}, {0, 0, 0}, {0, 0, 0}, {10, 0, 0}};  // exactly 25
+    // Printed far from its exact area, and one within its bound that takes away.
+    TSegment stray{1, 1, 2, 0.1L, 1, 20, 0.4L, 7.9L, 2.0L, "20.00", "7.90", 0, "22°55′06″", "3.0000", "6.0000"};
+    TSegment honest{2, 2, 3, -0.1L, -1, 20, 0.4L, 7.9L, 1.0001L, "20.00", "7.90", 0, "22°55′06″", "1.0000", "2.0000"};
+    t->segments = {stray, honest};
+    const RunRounding rounding{KetaMode::HalfUp, 2, KetaMode::HalfUp, 4, KetaMode::HalfUp, 2};
+    for (const bool heron : {false, true}) {
+        SCOPED_TRACE(heron ? "Heron" : "三斜");
+        if (heron) sample::SetParcel(*t, {{0, 0}, {10, 0}, {0, 5}});
+        if (heron) LoadDivision(*t, sample::CandidatesOf(*t, {{1, 2, 3}}));
+        const AreaTableValues v = heron ? HeronTableValues(*t, 1, rounding, 1, 4) : SanshaTableValues(*t, 1, rounding, 1, 4);
+        ASSERT_EQ(v.segments.size(), 2u);
+        EXPECT_TRUE(v.segments[0].beyondBound);
+        EXPECT_FALSE(v.segments[1].beyondBound);
+        EXPECT_EQ(SummarizeRowErrors(v).rowsBeyond, 1);
+        EXPECT_DOUBLE_EQ(SummarizeRowErrors(v).worstRatio, v.segments[0].boundRatio);
+        // 25 (50 doubled) + 3 - 1, or + 6 - 2 doubled.
+        EXPECT_EQ(v.totalText, heron ? "27.0000" : "54.0000");
+        EXPECT_EQ(PrintedSegmentArea(v.segments[1]), heron ? "-1.0000" : "-2.0000");
+
+        TableStyle style;
+        style.layer = "S_HYO";
+        style.rounding = rounding;
+        style.rowBoundFactor = 4;
+        if (heron) {
+            WriteHeronAreaTable(*t, folder.File("m.dxf"), 1, style, HeronColumns{});
+        } else {
+            WriteAreaTable(*t, folder.File("m.dxf"), 1, style, SanshaColumns{});
+        }
+        const auto all = Entities(ReadFileBytes(folder.File("m.dxf")));
+        ASSERT_NE(TextNamed(all, kRowBeyondBoundMark), nullptr);
+        EXPECT_EQ(TextNamed(all, kRowBeyondBoundMark)->Get(20), "-28.0000");  // the first segment row
+    }
+}
+
 TEST_F(Drawings, CoordinateTableRowsTotalsAndColumns) {
     const auto all = Entities(Write("four_corners_zahyo.dxf"));
     std::vector<std::string> texts;

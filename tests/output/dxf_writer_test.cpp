@@ -36,13 +36,25 @@ TEST(DxfWriter, FramesWithTheirTwoAndThreeCharacterCodes) {
     WriteDxfHeader(file);
     WriteDxfFooter(file);
     EXPECT_EQ(Joined(file),
-              "  0|SECTION|  2|HEADER|  9|$ACADVER|  1|AC1009|  0|ENDSEC|  0|SECTION|  2|TABLES|  0|ENDSEC|"
-              "  0|SECTION|  2|BLOCKS|  0|ENDSEC|  0|SECTION| 2|ENTITIES| 0|ENDSEC| 0|EOF|");
+              "  0|SECTION|  2|HEADER|  9|$ACADVER|  1|AC1009|  9|$DWGCODEPAGE|  3|ANSI_932|  0|ENDSEC|"
+              "  0|SECTION|  2|TABLES|  0|ENDSEC|  0|SECTION|  2|BLOCKS|  0|ENDSEC|  0|SECTION| 2|ENTITIES|"
+              " 0|ENDSEC| 0|EOF|");
     DxfFile table;
     WriteDxfTableHeader(table);
     EXPECT_EQ(Joined(table),
-              "  0|SECTION|  2|HEADER|  9|$ACADVER|  1|AC1009|  0|ENDSEC|  0|SECTION|  2|TABLES|  0|ENDSEC|"
-              "  0|SECTION|  2|ENTITIES|");
+              "  0|SECTION|  2|HEADER|  9|$ACADVER|  1|AC1009|  9|$DWGCODEPAGE|  3|ANSI_932|  0|ENDSEC|"
+              "  0|SECTION|  2|TABLES|  0|ENDSEC|  0|SECTION|  2|ENTITIES|");
+}
+
+TEST(DxfWriter, ArcAndLabelWithSixDecimals) {
+    DxfFile file;
+    DxfArc(file, "S_HEN", 10, -14.1421356237L, 14.1421356237L, 45, 135);
+    DxfLabel(file, "S_TEXT", "弓1 R=14.14", 10, 3, 3);
+    EXPECT_EQ(Joined(file),
+              "  0|ARC|  8|S_HEN|  6|BYLAYER| 62|256| 48|1.0| 10|10.000000| 20|-14.142136| 30|0.0| 40|14.142136|"
+              " 50|45.000000| 51|135.000000|  0|TEXT" + std::string(kCommon) +
+                  "| 10|10.000000| 20|3.000000| 11|10.000000| 21|3.000000|  1|弓1 R=14.14| 40|3.00| 41|1.0| 50|0"
+                  "| 72|1| 73|2|");
 }
 
 TEST(DxfWriter, LineWithSixDecimalsAndZ) {

@@ -1,9 +1,12 @@
 #include "output/sample_drawings.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/arc_segments.h"
 #include "engine/tables.h"
 #include "output/area_table.h"
 #include "output/coordinate_table_drawing.h"
@@ -44,6 +47,14 @@ void Divide(EngineTables& t, const std::vector<std::array<int32_t, 3>>& triangle
     LoadDivision(t, sample::CandidatesOf(t, triangles));
 }
 
+// Sides from vertex v bulged by these (working order, the parcel counter-clockwise),
+// and the segments measured by the sample rules.
+void Bulge(EngineTables& t, const std::vector<std::pair<int32_t, long double>>& bulges, const TableStyle& table) {
+    for (const auto& [v, bulge] : bulges) t.bulge[static_cast<size_t>(v)] = bulge;
+    const RunRounding& r = table.rounding;
+    MeasureSegments(t, MeasureRules{1, r.lengthMode, r.lengthDigits, r.areaMode, r.areaDigits});
+}
+
 }  // namespace
 
 RegistrationFigures FourCornerFigures() {
@@ -74,6 +85,19 @@ std::vector<std::string> WriteSampleDrawings(const std::string& folder) {
     WriteResultDrawing(*t, path("pentagon_res.dxf"), 5, drawing);
     WriteAreaTable(*t, path("pentagon_seki.dxf"), 5, table, SanshaColumns{});
 
+    // A lot 20 by 10 on its diagonal 1-3 whose bottom side bulges out by a
+    // quarter circle (R 14.14, adds) and whose top side cuts in by a sixth
+    // of one (R 20.00, takes away).
+    sample::SetParcel(*t, {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    Bulge(*t, {{1, 0.41421356237309504880L}, {3, -0.26794919243112270647L}}, table);
+    Divide(*t, {{1, 2, 3}, {1, 3, 4}});
+    WriteResultDrawing(*t, path("arc_lot_res.dxf"), 1, drawing);
+    WriteAreaTable(*t, path("arc_lot_seki.dxf"), 1, table, SanshaColumns{});
+    WriteHeronResultDrawing(*t, path("arc_lot_heron_res.dxf"), 1, drawing);
+    WriteHeronAreaTable(*t, path("arc_lot_heron_seki.dxf"), 1, table, HeronColumns{});
+    std::fill(t->bulge.begin(), t->bulge.end(), 0.0L);
+    t->segments.clear();
+
     // No triangle: the header and the summary rows only.
     t->trinum = 0;
     WriteHeronAreaTable(*t, path("empty_heron_seki.dxf"), 1, table, HeronColumns{});
@@ -82,8 +106,9 @@ std::vector<std::string> WriteSampleDrawings(const std::string& folder) {
     const RegistrationFigures four = FourCornerFigures();
     WriteCoordinateTable(four, path("four_corners_zahyo.dxf"), CoordinateTableStyle{"S_HYO", 4, 8});
 
-    return {"square_res.dxf",   "square_seki.dxf",   "square_heron_res.dxf", "square_heron_seki.dxf",
-            "pentagon_res.dxf", "pentagon_seki.dxf", "empty_heron_seki.dxf", "four_corners_zahyo.dxf"};
+    return {"square_res.dxf",       "square_seki.dxf",       "square_heron_res.dxf", "square_heron_seki.dxf",
+            "pentagon_res.dxf",     "pentagon_seki.dxf",     "arc_lot_res.dxf",      "arc_lot_seki.dxf",
+            "arc_lot_heron_res.dxf", "arc_lot_heron_seki.dxf", "empty_heron_seki.dxf", "four_corners_zahyo.dxf"};
 }
 
 }  // namespace zelkan::test

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/arc_segments.h"
 #include "geometry/errors.h"
 #include "geometry/file_io.h"
 #include "support/parcels.h"
@@ -43,6 +44,30 @@ TEST_F(Records, SquareCounterClockwiseCoordinateAreaTable) {
               "   4       10.000        0.000      -10.000        0.000       10.000        0.000000\r\n"
               "                                      0.000        0.000       40.000     -200.000000\r\n"
               "                                                                          -100.000\r\n");
+}
+
+TEST_F(Records, ArcsFollowTheCoordinateAreaTableWithTheAreaTheyMake) {
+    // The square's bottom bulges out by a quarter circle (R 7.07, adds 14.27)
+    // and its top cuts in by a sixth of one (R 10, takes away 9.06).
+    SetParcel(*t, kSquareCcw);
+    t->bulge[1] = 0.41421356237309504880L;
+    t->bulge[3] = -0.26794919243112270647L;
+    NormalizeVertexOrder(*t);
+    MeasureSegments(*t, MeasureRules{1, KetaMode::HalfUp, 2, KetaMode::HalfUp, 4});
+    const CoordinateArea area = MeasureCoordArea(*t, 1);
+    const std::string mem = folder.File("run.mem");
+    WriteMemLog(area, mem, t->segments);
+    const std::string text = ReadFileBytes(mem);
+    const std::string table =
+        "                                                                          -100.000\r\n";
+    ASSERT_NE(text.find(table), std::string::npos);
+    EXPECT_EQ(text.substr(text.find(table) + table.size()),
+              "   1   2      0.41421356     7.071068    90.000000    14.269908 +\r\n"
+              "   3   4     -0.26794919    10.000000    60.000000     9.058607 -\r\n"
+              "                                                                           105.211\r\n");
+    // Without arcs the table ends where it always did.
+    WriteMemLog(area, mem, {});
+    EXPECT_EQ(ReadFileBytes(mem), text.substr(0, text.find(table) + table.size()));
 }
 
 TEST_F(Records, SquareClockwiseHasAPositiveSumAndTheSameArea) {
