@@ -213,7 +213,7 @@ public:
         }
         lines.Add("A99,");
         for (int k = 0; k < parcels; ++k) {
-            ExpectedParcel parcel{std::to_string(k + 1), "一番" + std::to_string(k + 1), {}, {}, 0};
+            ExpectedParcel parcel{std::to_string(k + 1), "一番" + std::to_string(k + 1), {}, {}, 0, {}};
             lines.Add("D00," + parcel.number + "," + parcel.name + ",1,");
             std::vector<size_t> lot = lots[static_cast<size_t>(k)];
             if (Chance(20)) lot.push_back(lot.front());  // closed by its first point
@@ -259,7 +259,7 @@ public:
         Expected e;
         e.kind = ParcelFileKind::CoordinateList;
         if (Chance(50)) lines.Add(Chance(50) ? "点名,X,Y" : "No,X,Y,H");
-        ExpectedParcel parcel{"1", stem, RandomParcel(3), {}, 0};
+        ExpectedParcel parcel{"1", stem, RandomParcel(3), {}, 0, {}};
         if (Chance(20)) parcel.corners.push_back(parcel.corners.front());
         const int fault = Chance(40) ? Below(2) : -1;
         const size_t faulty = static_cast<size_t>(Below(static_cast<int>(parcel.corners.size())));
