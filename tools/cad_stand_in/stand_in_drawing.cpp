@@ -7,6 +7,8 @@
 
 #include "geometry/cp932.h"
 #include "geometry/text_helpers.h"
+#include "stand_in_arcs.h"
+#include "stand_in_region_trace.h"
 
 namespace zelkan::standin {
 
@@ -43,6 +45,12 @@ std::vector<Pair> ReadPairs(std::string_view text) {
 
 double Number(const std::string& value) { return StrToReal(value); }
 
+void SetBulge(Entity& polyline, size_t vertex, double bulge) {
+    if (bulge == 0 && polyline.bulges.empty()) return;
+    if (polyline.bulges.size() <= vertex) polyline.bulges.resize(vertex + 1, 0);
+    polyline.bulges[vertex] = bulge;
+}
+
 // Collects the records of one entity and turns them into an Entity.
 class EntityBuilder {
 public:
@@ -50,6 +58,7 @@ public:
         type_ = std::string(type);
         entity_ = Entity{};
         x_ = y_ = 0;
+        bulge_ = 0;
     }
     const std::string& type() const { return type_; }
 
@@ -69,20 +78,30 @@ public:
             case 11: x2_ = Number(p.value); break;
             case 21: second_ = {x2_, Number(p.value)}; break;
             case 40: entity_.size = Number(p.value); break;
+            case 42: TakeBulge(Number(p.value)); break;
             case 50: entity_.angle = Number(p.value); break;
+            case 51: entity_.endAngle = Number(p.value); break;
             case 70: entity_.closed = (static_cast<int>(Number(p.value)) & 1) != 0; break;
             default: break;
         }
     }
 
     Point2 first() const { return first_; }
+    double bulge() const { return bulge_; }
     Point2 second() const { return second_; }
     Entity& entity() { return entity_; }
 
 private:
+    // A light polyline's bulge belongs to the vertex just read; a VERTEX
+    // record's to that record.
+    void TakeBulge(double bulge) {
+        if (type_ == "LWPOLYLINE" && !entity_.points.empty()) SetBulge(entity_, entity_.points.size() - 1, bulge);
+        else if (type_ == "VERTEX") bulge_ = bulge;
+    }
+
     std::string type_;
     Entity entity_;
-    double x_ = 0, y_ = 0, x2_ = 0;
+    double x_ = 0, y_ = 0, x2_ = 0, bulge_ = 0;
     Point2 first_{}, second_{};
 };
 
@@ -112,14 +131,20 @@ Drawing Drawing::FromDxf(std::string_view cp932Text) {
             e.kind = EntityKind::Circle;
             e.points = {current.first()};
             drawing.Add(e);
+        } else if (type == "ARC") {
+            e.kind = EntityKind::Arc;
+            e.points = {current.first()};
+            drawing.Add(e);
         } else if (type == "LWPOLYLINE") {
             e.kind = EntityKind::Polyline;
+            if (!e.bulges.empty()) e.bulges.resize(e.points.size(), 0);
             drawing.Add(e);
         } else if (type == "POLYLINE") {
             e.kind = EntityKind::Polyline;
             polyline = e;
         } else if (type == "VERTEX" && polyline) {
             polyline->points.push_back(current.first());
+            SetBulge(*polyline, polyline->points.size() - 1, current.bulge());
         } else if (type == "SEQEND" && polyline) {
             drawing.Add(*polyline);
             polyline.reset();
@@ -181,29 +206,32 @@ bool RingContains(const std::vector<Point2>& ring, Point2 p) {
     return inside;
 }
 
-namespace {
-
-double RingArea(const std::vector<Point2>& ring) {
-    double twice = 0;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
-        twice += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
-    return std::fabs(twice) / 2;
-}
-
-}  // namespace
-
 bool Drawing::CreateBoundaryAround(Point2 inside) {
-    const Entity* best = nullptr;
+    std::optional<Region> best;
+    double bestArea = 0;
     for (const Entity& e : entities_) {
-        if (e.kind != EntityKind::Polyline || !e.closed || e.points.size() < 3) continue;
-        if (!RingContains(e.points, inside)) continue;
-        if (best == nullptr || RingArea(e.points) < RingArea(best->points)) best = &e;
+        // Two vertices with an arc between them close a region too.
+        if (e.kind != EntityKind::Polyline || !e.closed || e.points.size() < 2) continue;
+        Region region{e.points, e.bulges};
+        if (e.points.size() < 3 && SignedRegionArea(region) == 0) continue;
+        if (!RegionContains(region, inside)) continue;
+        const double area = std::fabs(SignedRegionArea(region));
+        if (!best || area < bestArea) {
+            best = std::move(region);
+            bestArea = area;
+        }
     }
-    if (best == nullptr) return false;
+    // Where LINE and ARC objects close a smaller region, that is the boundary.
+    if (std::optional<Region> traced = SmallestRegionAround(CurvesOf(entities_), inside)) {
+        const double area = SignedRegionArea(*traced);
+        if (!best || area < bestArea) best = std::move(traced);
+    }
+    if (!best) return false;
     Entity boundary;
     boundary.kind = EntityKind::Polyline;
     boundary.closed = true;
-    boundary.points = best->points;
+    boundary.points = std::move(best->points);
+    boundary.bulges = std::move(best->bulges);
     Add(std::move(boundary));
     return true;
 }

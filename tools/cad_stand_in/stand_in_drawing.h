@@ -14,16 +14,23 @@ struct Point2 {
     double y = 0;
 };
 
-enum class EntityKind { Polyline, Line, Text, Circle, Insert };
+enum class EntityKind { Polyline, Line, Text, Circle, Insert, Arc };
 
 struct Entity {
     EntityKind kind = EntityKind::Line;
     std::string layer = "0";
-    std::vector<Point2> points;  // polyline vertices; a line's two ends; a text's, circle's or insert's place
+    std::vector<Point2> points;  // polyline vertices; a line's two ends; a text's, circle's or insert's place; an arc's centre
+    // A polyline's bulge of the side leaving each vertex (tan of a quarter
+    // of its arc's angle, counter-clockwise positive); empty when every side
+    // is straight.
+    std::vector<double> bulges;
     bool closed = false;         // polyline
-    double size = 0;             // text height, circle radius, insert scale
-    double angle = 0;            // text or insert rotation, degrees
+    double size = 0;             // text height, circle or arc radius, insert scale
+    double angle = 0;            // text or insert rotation, an arc's start; degrees
+    double endAngle = 0;         // an arc's end, degrees, counter-clockwise from its start
     std::string text;            // a text's content (UTF-8), an insert's block name
+
+    double BulgeAt(size_t vertex) const { return vertex < bulges.size() ? bulges[vertex] : 0; }
 };
 
 struct Block {
@@ -34,7 +41,8 @@ struct Block {
 class Drawing {
 public:
     // Objects, layers and blocks of a DXF text (code page 932): LINE, TEXT,
-    // CIRCLE, POLYLINE with its VERTEX records and LWPOLYLINE; the layer
+    // CIRCLE, ARC, POLYLINE with its VERTEX records and LWPOLYLINE (with
+    // their bulges); the layer
     // table. Anything else is passed over. Throws std::runtime_error for a
     // group-code line that is not an integer.
     static Drawing FromDxf(std::string_view cp932Text);
@@ -53,7 +61,9 @@ public:
     bool EraseLast();
 
     // The boundary around an inside point: a new closed polyline along the
-    // smallest closed polyline that contains the point. False when none does.
+    // smallest region that contains the point, arcs kept as bulges: a closed
+    // polyline (its vertices as they are), or one that LINE and ARC objects
+    // close (counter-clockwise from its lowest vertex). False when none does.
     bool CreateBoundaryAround(Point2 inside);
 
     // Defines (or redefines) a block from a drawing and inserts it.

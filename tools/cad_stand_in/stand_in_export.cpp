@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "geometry/cp932.h"
 #include "geometry/file_io.h"
+#include "stand_in_arcs.h"
 
 namespace zelkan::standin {
 
@@ -69,10 +71,28 @@ struct Extents {
     }
 };
 
+// The points that bound an object's extents: an arc reaches past its ends.
+std::vector<Point2> ExtentPoints(const Entity& e) {
+    if (e.kind == EntityKind::Arc && !e.points.empty()) {
+        constexpr double kDegree = 3.14159265358979323846 / 180;
+        double sweep = std::fmod(e.endAngle - e.angle, 360.0);
+        if (sweep <= 0) sweep += 360;
+        return ArcExtremes({e.points[0], e.size, e.angle * kDegree, sweep * kDegree});
+    }
+    std::vector<Point2> points = e.points;
+    for (size_t v = 0; e.kind == EntityKind::Polyline && v < e.points.size(); ++v) {
+        const Point2 next = e.points[(v + 1) % e.points.size()];
+        if (v + 1 == e.points.size() && !e.closed) break;
+        if (const std::optional<ArcGeometry> arc = ArcOfBulge(e.points[v], next, e.BulgeAt(v)))
+            for (Point2 p : ArcExtremes(*arc)) points.push_back(p);
+    }
+    return points;
+}
+
 void WriteHeader(Writer& w, const std::vector<const Entity*>& selected) {
     Extents extents;
     for (const Entity* e : selected)
-        for (Point2 p : e->points) extents.Take(p);
+        for (Point2 p : ExtentPoints(*e)) extents.Take(p);
     if (extents.empty) extents.min = extents.max = {0, 0};
     w.Group(0, "SECTION");
     w.Group(2, "HEADER");
@@ -206,11 +226,12 @@ void WriteEntity(Writer& w, const Entity& e) {
             w.Int(66, 1);
             w.Point(10, {0, 0});
             w.Int(70, e.closed ? 1 : 0);
-            for (Point2 p : e.points) {
+            for (size_t v = 0; v < e.points.size(); ++v) {
                 w.Group(0, "VERTEX");
                 w.Handle();
                 w.Group(8, e.layer);
-                w.Point(10, p);
+                w.Point(10, e.points[v]);
+                if (e.BulgeAt(v) != 0) w.Real(42, e.BulgeAt(v));
             }
             w.Group(0, "SEQEND");
             w.Handle();
@@ -238,6 +259,15 @@ void WriteEntity(Writer& w, const Entity& e) {
             w.Group(8, e.layer);
             w.Point(10, e.points.at(0));
             w.Real(40, e.size);
+            break;
+        case EntityKind::Arc:
+            w.Group(0, "ARC");
+            w.Handle();
+            w.Group(8, e.layer);
+            w.Point(10, e.points.at(0));
+            w.Real(40, e.size);
+            w.Real(50, e.angle);
+            w.Real(51, e.endAngle);
             break;
         case EntityKind::Insert:
             w.Group(0, "INSERT");
