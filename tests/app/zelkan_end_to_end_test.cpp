@@ -479,6 +479,32 @@ TEST_F(EndToEnd, ModeTwoFindingNothingShowsTheNotice) {
     EXPECT_TRUE(InsertedFile(cad.Received(), "res.dxf").empty());
 }
 
+// A 20 m by 15 m corner lot drawn with LINEs, its street corner a 3 m
+// quarter circle (an ARC): the CAD traces the arc as a bulge, and the
+// coordinate area is the chord polygon's and the segment's, 300 - 4.5 +
+// 2.5686.
+TEST_F(EndToEnd, ACurvedCornerIsMeasuredWithItsSegment) {
+    WriteSettings("[面積]\r\n検索=0\r\n");
+    StandInProcess cad(folder, "cad", "pick = 19,14\n", test::FixturePath("cad/corner_lot_of_lines_and_an_arc.dxf"));
+    ASSERT_TRUE(cad.started());
+    ZelkanProcess zelkan;
+    ASSERT_NE(zelkan.window, nullptr);
+    HWND run = zelkan.RunButton();
+    Click(run);
+    ASSERT_TRUE(zelkan.WaitCaption(run, "面積表")) << TextOf(run);
+    EXPECT_EQ(TextOf(zelkan.Static(0)), "298.069");
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(run) != FALSE; }, 10000));
+    Screenshot("6-after-a-run-on-a-curved-corner");
+
+    const std::vector<std::string> log = cad.Received();
+    EXPECT_TRUE(Contains(log, "19.0000,14.0000\\n\\n"));
+    const std::string result = InsertedFile(log, "res.dxf");
+    ASSERT_FALSE(result.empty());
+    // The boundary the CAD exported carries the arc on the vertex it leaves.
+    const std::string boundary = ReadFileBytes(result.substr(0, result.size() - 7) + ".dxf");
+    EXPECT_NE(boundary.find(" 10\r\n20.0\r\n 20\r\n12.0\r\n 30\r\n0.0\r\n 42\r\n0.41421356237309"), std::string::npos);
+}
+
 TEST_F(EndToEnd, TheSettingsDialogWritesTheFileWhenItCloses) {
     WriteSettings("[縮尺]\r\n分母c=500\r\n分母=500\r\n[計算]\r\n計算制限値=3000\r\n");
     ZelkanProcess zelkan;

@@ -81,7 +81,8 @@ double SignedRegionArea(const Region& region) {
     }
     double area = twice / 2;
     for (size_t v = 0; v < n; ++v) {
-        const std::optional<ArcGeometry> arc = ArcOfBulge(region.points[v], region.points[(v + 1) % n], region.BulgeAt(v));
+        const Point2 from = region.points[v], to = region.points[(v + 1) % n];
+        const std::optional<ArcGeometry> arc = ArcOfBulge(from, to, region.BulgeAt(v));
         if (!arc) continue;
         // The segment between chord and arc: added where the arc turns
         // counter-clockwise, as the ring then runs round it that way too.

@@ -19,7 +19,9 @@ enum class EntityKind { Polyline, Line, Text, Circle, Insert, Arc };
 struct Entity {
     EntityKind kind = EntityKind::Line;
     std::string layer = "0";
-    std::vector<Point2> points;  // polyline vertices; a line's two ends; a text's, circle's or insert's place; an arc's centre
+    // Polyline vertices; a line's two ends; a text's, circle's or insert's
+    // place; a circle's or arc's centre.
+    std::vector<Point2> points;
     // A polyline's bulge of the side leaving each vertex (tan of a quarter
     // of its arc's angle, counter-clockwise positive); empty when every side
     // is straight.
