@@ -133,6 +133,42 @@ TEST(StandInCurvedBoundary, TheSmallestRegionWinsAmongPolylinesAndLines) {
     EXPECT_EQ(outer->points[0].x, -50);
 }
 
+// A line from the top of an arc down to the lot's south side divides the lot
+// and its arc in two; a line with a loose end bounds nothing and is left out.
+TEST(StandInCurvedBoundary, ALineAcrossTheLotDividesItsArc) {
+    Drawing drawing;
+    const auto line = [&](Point2 a, Point2 b) {
+        Entity e;
+        e.kind = EntityKind::Line;
+        e.points = {a, b};
+        drawing.Add(e);
+    };
+    line({0, 0}, {10, 0});
+    line({10, 0}, {10, 10});
+    Entity arc;
+    arc.kind = EntityKind::Arc;
+    arc.points = {{5, 10}};
+    arc.size = 5;
+    arc.angle = 0;
+    arc.endAngle = 180;
+    drawing.Add(arc);
+    line({0, 10}, {0, 0});
+    line({5, 15}, {5, 0});
+    line({10, 0}, {14, -3});  // loose at one end
+    const std::optional<Traced> east = BoundaryAround(drawing, {7, 12});
+    ASSERT_TRUE(east.has_value());
+    const std::vector<Point2> corners = {{5, 0}, {10, 0}, {10, 10}, {5, 15}};
+    const std::vector<double> bulges = {0, 0, kQuarter, 0};
+    ASSERT_EQ(east->points.size(), corners.size());
+    for (size_t v = 0; v < corners.size(); ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_NEAR(east->points[v].x, corners[v].x, 1e-9);
+        EXPECT_NEAR(east->points[v].y, corners[v].y, 1e-9);
+        EXPECT_NEAR(east->bulges[v], bulges[v], 1e-12);
+    }
+    EXPECT_FALSE(BoundaryAround(drawing, {12, -1}).has_value());
+}
+
 // The export writes each bulge after its vertex's coordinates, as the CAD
 // does, and reads back the same.
 TEST(StandInCurvedBoundary, TheExportCarriesEachBulgeAfterItsVertex) {

@@ -10,16 +10,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 double Cross(Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// The angle's place along the sweep, from 0 at the start to 1 at the end,
-// or below 0 / above 1 when the arc does not pass it.
-double FractionAlong(const ArcGeometry& arc, double angle) {
-    double turn = angle - arc.start;
-    if (arc.sweep < 0) turn = -turn;
-    turn = std::fmod(turn, 2 * kPi);
-    if (turn < 0) turn += 2 * kPi;
-    return turn / std::fabs(arc.sweep);
-}
-
 // Strictly between the chord and the arc of a bulged side.
 bool InSegment(Point2 from, Point2 to, double bulge, Point2 p) {
     const std::optional<ArcGeometry> arc = ArcOfBulge(from, to, bulge);
@@ -43,6 +33,14 @@ std::optional<ArcGeometry> ArcOfBulge(Point2 from, Point2 to, double bulge) {
     arc.start = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x);
     arc.sweep = 4 * std::atan(bulge);
     return arc;
+}
+
+double FractionAlong(const ArcGeometry& arc, double angle) {
+    double turn = angle - arc.start;
+    if (arc.sweep < 0) turn = -turn;
+    turn = std::fmod(turn, 2 * kPi);
+    if (turn < 0) turn += 2 * kPi;
+    return turn / std::fabs(arc.sweep);
 }
 
 double BulgeOfSweep(double sweepRadians) { return std::tan(sweepRadians / 4); }

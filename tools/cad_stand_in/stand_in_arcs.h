@@ -21,6 +21,9 @@ struct ArcGeometry {
 // coincide.
 std::optional<ArcGeometry> ArcOfBulge(Point2 from, Point2 to, double bulge);
 double BulgeOfSweep(double sweepRadians);
+// How far along the arc the direction from its centre at that angle lies:
+// 0 at its start, 1 at its end, beyond 1 where the arc does not reach.
+double FractionAlong(const ArcGeometry& arc, double angle);
 Point2 PointAt(const ArcGeometry& arc, double angle);
 // The direction a side leaves its first vertex in, radians: along the chord,
 // turned by half the arc's angle.

@@ -21,11 +21,7 @@ std::optional<double> PlaceOn(const Curve& c, Point2 p) {
     if (const std::optional<ArcGeometry> arc = ArcOfBulge(c.from, c.to, c.bulge)) {
         if (std::fabs(std::hypot(p.x - arc->centre.x, p.y - arc->centre.y) - arc->radius) > kSamePoint)
             return std::nullopt;
-        double turn = std::atan2(p.y - arc->centre.y, p.x - arc->centre.x) - arc->start;
-        if (arc->sweep < 0) turn = -turn;
-        turn = std::fmod(turn, 2 * kPi);
-        if (turn < 0) turn += 2 * kPi;
-        const double t = turn / std::fabs(arc->sweep);
+        const double t = FractionAlong(*arc, std::atan2(p.y - arc->centre.y, p.x - arc->centre.x));
         return t < 1 ? std::optional<double>(t) : std::nullopt;
     }
     const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y;
@@ -88,13 +84,49 @@ struct Graph {
     }
 };
 
+// The pieces that do not lead nowhere: a line with a loose end bounds no
+// region, and the CAD leaves it out of every boundary.
+std::vector<bool> ClosedPieces(const std::vector<std::pair<size_t, size_t>>& ends, size_t nodes) {
+    std::vector<bool> kept(ends.size(), true);
+    std::vector<size_t> degree(nodes, 0);
+    std::vector<std::vector<size_t>> meeting(nodes);
+    for (size_t k = 0; k < ends.size(); ++k)
+        for (size_t n : {ends[k].first, ends[k].second}) {
+            ++degree[n];
+            meeting[n].push_back(k);
+        }
+    std::vector<size_t> loose;
+    for (size_t n = 0; n < nodes; ++n)
+        if (degree[n] == 1) loose.push_back(n);
+    while (!loose.empty()) {
+        const size_t n = loose.back();
+        loose.pop_back();
+        for (size_t k : meeting[n]) {
+            if (!kept[k]) continue;
+            kept[k] = false;
+            for (size_t end : {ends[k].first, ends[k].second})
+                if (--degree[end] == 1) loose.push_back(end);
+        }
+    }
+    return kept;
+}
+
 Graph GraphOf(const std::vector<Curve>& pieces) {
     Graph g;
+    std::vector<std::pair<size_t, size_t>> ends;
+    std::vector<double> bulges;
     for (const Curve& c : pieces) {
         const size_t a = g.Node(c.from), b = g.Node(c.to);
         if (a == b) continue;
-        g.halves.push_back({a, b, c.bulge, LeavingDirection(g.nodes[a], g.nodes[b], c.bulge)});
-        g.halves.push_back({b, a, -c.bulge, LeavingDirection(g.nodes[b], g.nodes[a], -c.bulge)});
+        ends.emplace_back(a, b);
+        bulges.push_back(c.bulge);
+    }
+    const std::vector<bool> kept = ClosedPieces(ends, g.nodes.size());
+    for (size_t k = 0; k < ends.size(); ++k) {
+        if (!kept[k]) continue;
+        const auto [a, b] = ends[k];
+        g.halves.push_back({a, b, bulges[k], LeavingDirection(g.nodes[a], g.nodes[b], bulges[k])});
+        g.halves.push_back({b, a, -bulges[k], LeavingDirection(g.nodes[b], g.nodes[a], -bulges[k])});
     }
     g.leaving.resize(g.nodes.size());
     for (size_t h = 0; h < g.halves.size(); ++h) g.leaving[g.halves[h].from].push_back(h);
