@@ -29,6 +29,7 @@
 #include "geometry/wide_text.h"
 #include "records/work_folder.h"
 #include "settings/sansha_settings.h"
+#include "stand_in_drawing.h"
 #include "support/test_files.h"
 
 namespace zelkan {
@@ -480,9 +481,9 @@ TEST_F(EndToEnd, ModeTwoFindingNothingShowsTheNotice) {
 }
 
 // A 20 m by 15 m corner lot drawn with LINEs, its street corner a 3 m
-// quarter circle (an ARC): the CAD traces the arc as a bulge, and the
+// quarter circle (an ARC): the CAD traces the arc as a bulge, the
 // coordinate area is the chord polygon's and the segment's, 300 - 4.5 +
-// 2.5686.
+// 2.5686, and the result drawing draws the arc.
 TEST_F(EndToEnd, ACurvedCornerIsMeasuredWithItsSegment) {
     WriteSettings("[面積]\r\n検索=0\r\n");
     StandInProcess cad(folder, "cad", "pick = 19,14\n", test::FixturePath("cad/corner_lot_of_lines_and_an_arc.dxf"));
@@ -503,6 +504,13 @@ TEST_F(EndToEnd, ACurvedCornerIsMeasuredWithItsSegment) {
     // The boundary the CAD exported carries the arc on the vertex it leaves.
     const std::string boundary = ReadFileBytes(result.substr(0, result.size() - 7) + ".dxf");
     EXPECT_NE(boundary.find(" 10\r\n20.0\r\n 20\r\n12.0\r\n 30\r\n0.0\r\n 42\r\n0.41421356237309"), std::string::npos);
+    // The result drawing the CAD inserted draws the curve as an arc about
+    // the 隅切り's centre.
+    const standin::Drawing inserted = standin::Drawing::FromDxf(ReadFileBytes(result));
+    EXPECT_TRUE(std::any_of(inserted.entities().begin(), inserted.entities().end(), [](const standin::Entity& e) {
+        return e.kind == standin::EntityKind::Arc && std::fabs(e.points.at(0).x - 17) < 1e-6 &&
+               std::fabs(e.points.at(0).y - 12) < 1e-6 && std::fabs(e.size - 3) < 1e-6;
+    }));
 }
 
 TEST_F(EndToEnd, TheSettingsDialogWritesTheFileWhenItCloses) {

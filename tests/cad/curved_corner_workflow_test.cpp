@@ -3,10 +3,12 @@
 // the CAD traces carries the arc, and the coordinate area holds its segment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/recording_view.h"
 #include "app/zelkan_form.h"
@@ -39,6 +41,15 @@ public:
     uint32_t now = 0;
 };
 
+// The 隅切り's quarter circle about (17, 12), radius 3, from east to north.
+bool HoldsTheCornerArc(const std::vector<standin::Entity>& entities) {
+    return std::any_of(entities.begin(), entities.end(), [](const standin::Entity& e) {
+        return e.kind == standin::EntityKind::Arc && std::fabs(e.points.at(0).x - 17) < 1e-6 &&
+               std::fabs(e.points.at(0).y - 12) < 1e-6 && std::fabs(e.size - 3) < 1e-6 &&
+               std::fabs(e.angle - 0) < 1e-6 && std::fabs(e.endAngle - 90) < 1e-6;
+    });
+}
+
 // A 20 m by 15 m lot whose north-east corner is cut by a 3 m 隅切り, a
 // quarter circle bulging out of its chord.
 TEST(CurvedCornerWorkflow, TheRunMeasuresTheLotWithItsCircularSegment) {
@@ -66,6 +77,9 @@ TEST(CurvedCornerWorkflow, TheRunMeasuresTheLotWithItsCircularSegment) {
         EXPECT_NEAR(static_cast<double>(t.segments[0].area), segment, 1e-9);
         EXPECT_NEAR(t.menkei, chordPolygon + segment, 1e-9);
         EXPECT_EQ(view.Text(C::CoordinateAreaLabel), "298.069");
+        // The result drawing the CAD inserted draws the curve as an arc.
+        ASSERT_EQ(cad.drawing().blocks().size(), 1u);
+        EXPECT_TRUE(HoldsTheCornerArc(cad.drawing().blocks()[0].entities));
     }
 }
 
