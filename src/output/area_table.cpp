@@ -161,7 +161,7 @@ RowErrorSummary SummarizeRowErrors(const AreaTableValues& v) {
 std::string PrintedSegmentArea(const AreaTableValues::SegmentRow& row) {
     if (row.sign >= 0) return row.area;
     // Right-aligned as the unsigned text is, the sign before its digits.
-    std::string text = "-" + Trimmed(row.area);
+    std::string text = std::string("-").append(Trimmed(row.area));
     if (text.size() < row.area.size()) text.insert(0, row.area.size() - text.size(), ' ');
     return text;
 }

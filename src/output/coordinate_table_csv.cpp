@@ -30,7 +30,7 @@ std::string CoordinateTableCsv(const RegistrationFigures& f) {
     csv += ",,,面積," + TableText(f.table.chordArea) + "\r\n";
     for (const CoordinateSegmentRow& segment : f.table.segments) {
         const auto cells = SegmentRowCells(segment);
-        for (size_t c = 0; c < cells.size(); ++c) csv += (c > 0 ? "," : "") + Field(cells[c]);
+        for (size_t c = 0; c < cells.size(); ++c) csv.append(c > 0 ? "," : "").append(Field(cells[c]));
         csv += "\r\n";
     }
     if (!f.table.segments.empty())

@@ -46,7 +46,7 @@ CoordinateColumns ClampedColumns(const CoordinateColumns& c) {
 std::string TableText(const DecimalText& value) { return DecimalString(value); }
 
 std::string SignedTableText(const DecimalText& value) {
-    return value.units < 0 ? DecimalString(value) : "+" + DecimalString(value);
+    return value.units < 0 ? DecimalString(value) : std::string("+").append(DecimalString(value));
 }
 
 std::array<std::string, 5> SegmentRowCells(const CoordinateSegmentRow& row) {
