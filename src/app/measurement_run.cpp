@@ -166,9 +166,10 @@ bool ReadRunBoundary(MeasurementState& state, const SanshaSettings& settings, co
         ReadBoundaryDxf(request.boundaryDxf, t);
     }
     result.droppedVertices = DropRepeatedVertices(t);
+    StraightenFlatArcs(t);
     result.xynum = t.xynum;
     // Two arcs make a closed curve of two corners: a parcel, but no polygon to divide.
-    if (t.xynum < 3 && t.xynum > 0 && HasArcs(t)) throw InvalidInputError(ArcsWithoutCornersMessage(t.xynum));
+    if (t.xynum < 3 && t.xynum > 0 && HasArcs(t)) throw InvalidInputError(FewCornersWithArcsMessage(t));
     if (t.xynum < 3) {
         result.outcome = RunOutcome::NoBoundary;
         return false;

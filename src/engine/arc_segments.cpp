@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace zelkan {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kPi = std::numbers::pi_v<long double>;
 
 size_t At(int32_t v) { return static_cast<size_t>(v); }
 
@@ -50,8 +51,9 @@ std::vector<TAcadPoint> ArcLinePoints(const Side& s, const Side& q, long double 
     const long double b = 2 * (fx * dx + fy * dy);
     const long double cc = fx * fx + fy * fy - c.radius * c.radius;
     long double disc = b * b - 4 * a * cc;
-    // A side that grazes the circle within the tolerance touches it.
-    const long double graze = 2 * std::sqrt(a) * tolerance * 2 * c.radius;
+    // disc is 4a(R² − h²) for the centre's distance h from the side's line:
+    // a side that passes within the tolerance of the circle touches it.
+    const long double graze = 8 * a * c.radius * tolerance;
     if (disc < -graze) return {};
     disc = std::max(disc, 0.0L);
     const long double root = std::sqrt(disc);
@@ -88,6 +90,31 @@ bool Near(const TAcadPoint& p, const TAcadPoint& q, long double tolerance) {
     return std::hypot(p.x - q.x, p.y - q.y) <= tolerance;
 }
 
+// An arc of (all but) a full turn, or of a radius beyond any survey, is
+// no boundary: its figures would be noise.
+void RefuseOutsizeArc(const Side& s, int32_t n) {
+    if (AngleSeconds(s.arc->angle) >= 360 * 3600)
+        throw InvalidInputError("筆界の円弧がほぼ一周しています: 辺 " + SideName(s.number, n) + " の円弧");
+    if (!(s.arc->radius <= kMaxCoordinate))
+        throw InvalidInputError("筆界の円弧の半径が大きすぎます（±1e10 まで）: 辺 " + SideName(s.number, n) + " の円弧");
+}
+
+// The curve must run the same way round as its chords: where an arc cutting
+// in sweeps round the whole chord polygon, the parcel lies outside the
+// polygon, and no table of triangles less segments measures it.
+void RefuseWrappingArcs(const std::vector<Side>& sides, long double chordArea, int32_t n) {
+    long double total = chordArea;
+    const Side* widest = nullptr;
+    for (const Side& s : sides) {
+        if (!s.arc) continue;
+        total += s.arc->signedArea;
+        const bool against = (s.arc->signedArea > 0) != (chordArea > 0);
+        if (against && (widest == nullptr || std::fabs(s.arc->signedArea) > std::fabs(widest->arc->signedArea))) widest = &s;
+    }
+    if (widest != nullptr && (total == 0 || (total > 0) != (chordArea > 0)))
+        throw InvalidInputError("筆界の円弧が弦の多角形を囲んでいます: 辺 " + SideName(widest->number, n) + " の円弧");
+}
+
 [[noreturn]] void RefuseArc(int32_t arcSide, int32_t other, bool otherIsArc, int32_t n) {
     throw InvalidInputError("筆界の円弧が交差しています: 辺 " + SideName(arcSide, n) + " の円弧と辺 " +
                             SideName(other, n) + (otherIsArc ? " の円弧" : ""));
@@ -112,7 +139,9 @@ ArcShape ArcOfSide(const TAcadPoint& a, const TAcadPoint& b, long double bulge) 
     const long double dx = b.x - a.x, dy = b.y - a.y;
     s.chord = std::hypot(dx, dy);
     s.angle = 4 * std::atan(std::fabs(bulge));
-    s.radius = s.chord / (2 * std::sin(s.angle / 2));
+    // c / (2 sin(θ/2)) without the sine, which turns negative where θ
+    // rounds past a full turn.
+    s.radius = s.chord * (1 + bulge * bulge) / (4 * std::fabs(bulge));
     // The arc's middle lies the sagitta (b·c/2) to the right of a→b for a
     // positive bulge, and the centre R back from it.
     const long double rightX = dy / s.chord, rightY = -dx / s.chord;
@@ -144,7 +173,10 @@ void CheckArcSides(const EngineTables& t) {
         s.a = t.xy[At(v)];
         s.b = t.xy[At(v == n ? 1 : v + 1)];
         s.bulge = t.bulge[At(v)];
-        if (s.bulge != 0) s.arc = ArcOfSide(s.a, s.b, s.bulge);
+        if (s.bulge != 0) {
+            s.arc = ArcOfSide(s.a, s.b, s.bulge);
+            RefuseOutsizeArc(s, n);
+        }
     }
     const long double tolerance = CoincidenceTolerance(t);
     // A neighbour meets an arc at their common corner, often along one
@@ -164,10 +196,32 @@ void CheckArcSides(const EngineTables& t) {
             }
         }
     }
+    RefuseWrappingArcs(sides, SignedDoubleArea(t) / 2, n);
 }
 
-std::string ArcsWithoutCornersMessage(int32_t xynum) {
-    return "筆界が円弧だけで、構成点が 3 点に足りません（構成点 " + std::to_string(xynum) + " 点）";
+int32_t StraightenFlatArcs(EngineTables& t) {
+    const int32_t n = t.xynum;
+    if (n < 2 || !HasArcs(t)) return 0;
+    const long double tolerance = CoincidenceTolerance(t);
+    int32_t straightened = 0;
+    for (int32_t v = 1; v <= n; ++v) {
+        long double& bulge = t.bulge[At(v)];
+        if (bulge == 0 || !std::isfinite(bulge)) continue;
+        const long double sagitta = std::fabs(bulge) * Distance(t.xy[At(v)], t.xy[At(v == n ? 1 : v + 1)]) / 2;
+        if (sagitta <= tolerance) {
+            bulge = 0;
+            ++straightened;
+        }
+    }
+    return straightened;
+}
+
+std::string FewCornersWithArcsMessage(const EngineTables& t) {
+    int32_t arcs = 0;
+    for (int32_t v = 1; v <= t.xynum; ++v) arcs += t.bulge[At(v)] != 0 ? 1 : 0;
+    const std::string corners = "（構成点 " + std::to_string(t.xynum) + " 点）";
+    return arcs == t.xynum ? "筆界が円弧だけで、構成点が 3 点に足りません" + corners
+                           : "筆界が円弧と線分 1 本だけで、構成点が 3 点に足りません" + corners;
 }
 
 long double SignedDoubleArea(const EngineTables& t) {

@@ -35,13 +35,23 @@ long double SegmentArea(long double radius, long double angle);
 bool HasArcs(const EngineTables& t);
 
 // Throws InvalidInputError naming the vertex for a bulge that is not a
-// finite number, and naming the sides for an arc that crosses or touches
-// another side (a neighbour only at their common corner). Sides are named
-// by vertex numbers in the order read, as CheckBoundaryShape names them.
+// finite number; naming the side for an arc of all but a full turn (θ
+// printing as 360°) or of a radius beyond kMaxCoordinate, and for an arc
+// cutting in that sweeps round the whole polygon of the chords (the curve
+// then runs the other way round, and the parcel lies outside that polygon);
+// and naming the sides for an arc that crosses or touches another side (a
+// neighbour only at their common corner). Sides are named by vertex numbers
+// in the order read, as CheckBoundaryShape names them.
 void CheckArcSides(const EngineTables& t);
 
-// The message for a boundary of arcs alone with fewer than three corners.
-std::string ArcsWithoutCornersMessage(int32_t xynum);
+// Arcs that stand off their chord by no more than CoincidenceTolerance are
+// the noise of a drawing, not a curve: their bulges become 0, so that they
+// print no segment of a radius beyond any survey. Returns how many.
+int32_t StraightenFlatArcs(EngineTables& t);
+
+// The message for a boundary with arcs and fewer than three corners: arcs
+// alone, or an arc and one straight side.
+std::string FewCornersWithArcsMessage(const EngineTables& t);
 
 // Fills t.segments from the arcs of the working order: exact figures in
 // measure units, the printed radius, chord and angle, and the printed areas

@@ -79,8 +79,25 @@ TEST_F(ArcRun, ArcsAloneMakeNoParcel) {
         Measure({{0, 0, 0}, {10, 0, 0}}, {1, 1}, SearchMode::Closest);
         FAIL() << "not refused";
     } catch (const InvalidInputError& e) {
-        EXPECT_EQ(std::string(e.what()), ArcsWithoutCornersMessage(2));
+        EXPECT_EQ(std::string(e.what()), "筆界が円弧だけで、構成点が 3 点に足りません（構成点 2 点）");
     }
+}
+
+TEST_F(ArcRun, AnArcAndOneStraightSideMakeNoParcelEither) {
+    try {
+        Measure({{0, 0, 0}, {10, 0, 0}}, {1, 0}, SearchMode::Closest);
+        FAIL() << "not refused";
+    } catch (const InvalidInputError& e) {
+        EXPECT_EQ(std::string(e.what()), "筆界が円弧と線分 1 本だけで、構成点が 3 点に足りません（構成点 2 点）");
+    }
+}
+
+TEST_F(ArcRun, ABulgeOfDrawingNoiseIsAStraightSide) {
+    // 1e-16 of a 15 m side stands off it by far less than a millimetre.
+    const RunResult r = Measure(kCornerLot, {0, 0, 0, 0, 1e-16L}, SearchMode::Closest);
+    ASSERT_EQ(r.outcome, RunOutcome::Drawn);
+    EXPECT_EQ(r.segments, 0);
+    EXPECT_DOUBLE_EQ(r.menkei, 295.5);
 }
 
 TEST_F(ArcRun, AnArcAcrossTheLotIsRefusedBeforeAnythingIsWritten) {

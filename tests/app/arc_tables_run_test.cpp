@@ -232,7 +232,8 @@ TEST_F(ArcTables, TheCliTextAlignsTheSegmentRowsAndSumsThemInTheSummary) {
         const std::string& cutsIn = lines[v.rows.size() + 2];
         EXPECT_EQ(Trimmed(cutsIn).rfind("弓1", 0), 0u) << cutsIn;
         EXPECT_NE(cutsIn.find(v.segments[0].angle), std::string::npos);
-        EXPECT_EQ(cutsIn.substr(cutsIn.size() - Trimmed(v.segments[0].area).size() - 1), "-" + Trimmed(v.segments[0].area));
+        const std::string signedArea = std::string("-").append(Trimmed(v.segments[0].area));
+        EXPECT_EQ(cutsIn.substr(cutsIn.size() - signedArea.size()), signedArea);
         EXPECT_EQ(Trimmed(lines[v.rows.size() + 1]).rfind("弓形", 0), 0u);
 
         const int32_t d = state->rounding.areaDigits;

@@ -414,10 +414,11 @@ TEST(DxfArcs, APolylineSeenFromBelowIsMirroredWithItsArcs) {
     test::ScratchFolder folder;
     std::string lot = FixtureText("boundary/corner_lot_two_arcs_lwpolyline.dxf");
     // The same lot in the plane turned over: x and the turns of its arcs mirrored.
-    for (const char* x : {"20.0", "17.0", "3.0"})
-        for (size_t at = 0; (at = lot.find(" 10\r\n" + std::string(x) + "\r\n", at)) != std::string::npos; at += 6)
-            lot.insert(at + 5, "-");
-    for (size_t at = 0; (at = lot.find(" 42\r\n", at)) != std::string::npos; at += 6) lot.insert(at + 5, "-");
+    for (const char* x : {"20.0", "17.0", "3.0"}) {
+        const std::string pair = std::string(" 10\r\n").append(x).append("\r\n");
+        for (size_t at = 0; (at = lot.find(pair, at)) != std::string::npos; at += 6) lot.insert(at + 5, 1, '-');
+    }
+    for (size_t at = 0; (at = lot.find(" 42\r\n", at)) != std::string::npos; at += 6) lot.insert(at + 5, 1, '-');
     lot = Replaced(lot, " 90\r\n", "210\r\n0.0\r\n220\r\n0.0\r\n230\r\n-1.0\r\n 90\r\n");
     const CoordinateFile file = ReadDxfPolylines(folder.Write("below.dxf", lot), "");
     ASSERT_EQ(file.parcels.size(), 1u);

@@ -163,6 +163,16 @@ TEST(ArcBulges, ARepeatedCornerKeepsTheSideThatLeavesIt) {
     EXPECT_EQ(t.bulge[5], 0);
 }
 
+TEST(ArcBulges, OnlyArcsThatStandOffTheirChordAreKept) {
+    EngineTables t;
+    // Sagittas of 5e-16 m and 5e-3 m on 10 m sides of a 10 m lot.
+    Fill(t, {{0, 0, 1e-16L}, {10, 0, 1e-3L}, {10, 10, 1e-320L}, {0, 10, 0}});
+    EXPECT_EQ(StraightenFlatArcs(t), 2);
+    EXPECT_EQ(t.bulge[1], 0);
+    EXPECT_EQ(t.bulge[2], 1e-3L);
+    EXPECT_EQ(t.bulge[3], 0);
+}
+
 TEST(ArcBulges, AMirroredCoordinateSystemTurnsTheArcs) {
     EngineTables t;
     Fill(t, CornerLot());
@@ -206,6 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "筆界の円弧が交差しています: 辺 5-6 の円弧と辺 4-5"},
         RefusedCase{"two arcs cutting in meet", {{0, 0, -0.8L}, {10, 0, 0}, {10, 6, -0.8L}, {0, 6, 0}},
                     "筆界の円弧が交差しています: 辺 1-2 の円弧と辺 3-4 の円弧"},
+        // Cutting in by 287°, the arc sweeps round the whole triangle of chords.
+        RefusedCase{"wraps round the chords", {{0, 0, -3}, {10, 0, 0}, {5, 1, 0}},
+                    "筆界の円弧が弦の多角形を囲んでいます: 辺 1-2 の円弧"},
+        RefusedCase{"all but a full turn", {{0, 0, 0}, {10, 0, 1e300L}, {10, 10, 0}},
+                    "筆界の円弧がほぼ一周しています: 辺 2-3 の円弧"},
+        RefusedCase{"a radius beyond any survey", {{0, 0, 0}, {10, 0, 1e-12L}, {10, 10, 0}},
+                    "筆界の円弧の半径が大きすぎます（±1e10 まで）: 辺 2-3 の円弧"},
         RefusedCase{"a bulge that is no number", {{0, 0, 0}, {10, 0, NAN}, {10, 10, 0}},
                     "構成点 2 の円弧のふくらみが数ではありません"},
         RefusedCase{"a bulge beyond every number", {{0, 0, 0}, {10, 0, 0}, {10, 10, INFINITY}},
@@ -214,6 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArcSides, TangentArcsAndArcsOfOneCircleAreAccepted) {
     EngineTables t;
     Fill(t, CornerLot());
+    EXPECT_NO_THROW(CheckArcSides(t));
+    // A keyhole: three quarters of a circle cut into the bottom side.
+    Fill(t, {{0, 0, 0}, {9, 0, -kThreeQuarters}, {11, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}});
     EXPECT_NO_THROW(CheckArcSides(t));
     // A road curve split at a boundary point: two arcs of one circle.
     const long double eighth = std::tan(kPi / 16);
