@@ -195,11 +195,14 @@ std::vector<size_t> WantedParcels(const MeasureOptions& o, const CoordinateFile&
 // row saying so for each that Ctrl+C left unmeasured.
 std::string SummaryText(const CoordinateFile& file, const std::vector<size_t>& wanted,
                         const std::vector<std::optional<ParcelOutcome>>& outcomes, SearchMode searchMode) {
-    std::string csv = "\xEF\xBB\xBF" + SummaryCsvHeading() + "\r\n";
+    const bool withSegments = std::any_of(file.parcels.begin(), file.parcels.end(),
+                                          [](const ParcelRecord& p) { return !p.bulges.empty(); });
+    std::string csv = "\xEF\xBB\xBF" + SummaryCsvHeading(withSegments) + "\r\n";
     for (size_t k = 0; k < wanted.size(); ++k)
         csv += SummaryCsvLine(outcomes[k] ? outcomes[k]->row
                                           : UnmeasuredRow(file.parcels[wanted[k]], searchMode, file.zone,
-                                                          kNotMeasuredForCtrlC));
+                                                          kNotMeasuredForCtrlC),
+                              withSegments);
     return csv;
 }
 

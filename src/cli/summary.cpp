@@ -245,17 +245,17 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string SummaryCsvHeading() {
+std::string SummaryCsvHeading(bool withSegments) {
     // After the outcome: the plane-rectangular zone a SIMA file names (a
     // registry map's 座標系), the name the parcel's drawings begin with, how
     // far its rows stray, and the registration figures; last, so that readers
     // of the older files find their columns where they were, the number of
     // its curved sides' segments.
     return std::string("番号,名前,構成点,座標面積,表の合計,面積,差,モード,厳密,結果,系,図面,行誤差") +
-           kRegistrationCsvHeadings + ",弓形";
+           kRegistrationCsvHeadings + (withSegments ? ",弓形" : "");
 }
 
-std::string SummaryCsvLine(const SummaryRow& row) {
+std::string SummaryCsvLine(const SummaryRow& row, bool withSegments) {
     std::string line;
     bool first = true;
     const auto add = [&line, &first](const std::string& field) {
@@ -279,7 +279,7 @@ std::string SummaryCsvLine(const SummaryRow& row) {
     // Each registration column brings its own comma.
     line += row.registration ? RegistrationCsvColumns(&*row.registration)
                              : ",,,,," + CsvField(row.precisionClass) + ",,";
-    line += ',' + row.segments;
+    if (withSegments) line.append(",").append(row.segments);
     return line + "\r\n";
 }
 

@@ -53,11 +53,13 @@ struct SummaryRow {
     bool measured() const { return !tableTotal.empty(); }
 };
 
-// The first line of summary.csv, after the byte order mark.
-std::string SummaryCsvHeading();
+// The first line of summary.csv, after the byte order mark. The column of
+// curved sides' segments is there only for a file with arcs, so that the
+// summary of a file without any stays as it was.
+std::string SummaryCsvHeading(bool withSegments);
 
 // A row of summary.csv, CR LF included.
-std::string SummaryCsvLine(const SummaryRow& row);
+std::string SummaryCsvLine(const SummaryRow& row, bool withSegments);
 
 // A field of a CSV line, quoted where it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text);

@@ -67,7 +67,7 @@ SheetBlock AreaTableBlock(const AreaTableValues& table) {
         block.rows.push_back(std::move(cells));
     }
     for (const AreaTableValues::SegmentRow& segment : table.segments) {
-        const std::string area = std::string(segment.sign < 0 ? "-" : "+").append(Trimmed(segment.area));
+        const std::string area = Trimmed(PrintedSegmentArea(segment));
         const std::string radius = "R=" + Trimmed(segment.radius), angle = "θ=" + Trimmed(segment.angle);
         block.rows.push_back(table.heron ? std::vector<std::string>{segment.name, radius, "c=" + Trimmed(segment.chord), angle, area}
                                          : std::vector<std::string>{segment.name, radius, angle, area});

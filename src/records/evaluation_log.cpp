@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/arc_segments.h"
 #include "engine/evaluation.h"
 #include "geometry/exact_format.h"
 #include "geometry/file_io.h"
@@ -90,7 +91,8 @@ void WriteTrsDivision(std::string& file, int32_t g, const EngineTables& t, const
     const std::string Htot = KetaText(r.areaMode, r.areaDigits, heronSum);
     file += "0,";
     AppendFields(file, {std::to_string(g), FormatFixedWidth(10, 6, m.menkei), Atot,
-                        FormatFixedWidth(8, 6, static_cast<long double>(m.menkei) - StrToReal(Atot)),
+                        // The curved sides' segments are every division's: the triangles answer for the rest.
+                        FormatFixedWidth(8, 6, static_cast<long double>(m.menkei) - PrintedSegmentSum(t, false) - StrToReal(Atot)),
                         FormatFixedWidth(10, 6, static_cast<long double>(raw) * 0.5L), Htot});
 }
 
@@ -98,7 +100,7 @@ LogPaths SaveLogsAs(EngineTables& t, const std::string& chosenName, const RunMea
     const LogPaths paths = DeriveLogPaths(chosenName);
     WriteXyLog(t, paths.xyFile);
     WriteCanLog(t, paths.canFile);
-    WriteMemLog(MeasureCoordArea(t, m.scaleDenom), paths.memFile);  // only the table; menkei stays the run's
+    WriteMemLog(MeasureCoordArea(t, m.scaleDenom), paths.memFile, t.segments);  // only the tables; menkei stays the run's
     WriteTriLog(t, paths.triFile);
     WriteTrwLog(t, paths.trwFile);
     AtomicFileWriter trs(paths.trsFile);

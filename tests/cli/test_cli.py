@@ -444,14 +444,14 @@ class Cli(unittest.TestCase):
         summary = (self.out / "summary.csv").read_bytes()
         self.assertEqual(summary.decode("utf-8"),
                          "\ufeff番号,名前,構成点,座標面積,表の合計,面積,差,モード,厳密,結果,系,図面,行誤差,"
-                         "倍面積,地積（座標）,地積（三斜）,地積一致,精度区分,公差,公差内,弓形\r\n"
+                         "倍面積,地積（座標）,地積（三斜）,地積一致,精度区分,公差,公差内\r\n"
                          # 28.28 x 14.14 twice: base x height totals count twice the area; both
                          # lots run counter-clockwise with north up: a negative double area
                          "1,一号地,4,400.000,799.7584,399.88,0.120,0,はい,計測しました,9,一号地,0.08 倍、限度を超える行 0,"
-                         "-800.000000,400.00,399.88,いいえ,なし,,,0\r\n"
+                         "-800.000000,400.00,399.88,いいえ,なし,,\r\n"
                          "2,二号地,4,400.000,799.7584,399.88,0.120,0,はい,計測しました,9,二号地,0.08 倍、限度を超える行 0,"
-                         "-800.000000,400.00,399.88,いいえ,なし,,,0\r\n"
-                         "3,三号地,3,,,,,0,,25 行目の点 8 P8 が座標にありません,9,,,,,,,,,,\r\n")
+                         "-800.000000,400.00,399.88,いいえ,なし,,\r\n"
+                         "3,三号地,3,,,,,0,,25 行目の点 8 P8 が座標にありません,9,,,,,,,,,\r\n")
         for lot in ("一号地", "二号地"):
             self.assertIn(lot + "res.dxf", self.written())
             self.assertIn(lot + "seki.dxf", self.written())
@@ -587,7 +587,8 @@ class Cli(unittest.TestCase):
             code, _, err = self.measure(FIXTURES / "boundary" / name, "--mode", "0")
             self.assertEqual(code, 0, (name, err))
             rows = self.summary()
-            self.assertEqual([(r["構成点"], r["座標面積"], r["結果"]) for r in rows], [("6", str(exact), "計測しました")], name)
+            self.assertEqual([(r["構成点"], r["座標面積"], r["結果"], r["弓形"]) for r in rows],
+                             [("6", str(exact), "計測しました", "2")], name)
         # The CAD's export of one curved corner: the area as the window program prints it.
         shutil.rmtree(self.out, ignore_errors=True)
         code, out, err = self.measure(FIXTURES / "boundary/cad_export_one_curved_corner.dxf", "--mode", "0")

@@ -41,6 +41,22 @@ TEST(EvaluationLog, RightTriangleMeasuredOnItsLongestSide) {
               "0,1,  6.000000,6.0000,0.000000,  6.000000,6.0000\r\n");
 }
 
+TEST(EvaluationLog, ADivisionOfALotWithAnArcIsHeldAgainstTheAreaItsTrianglesAnswerFor) {
+    auto t = std::make_unique<EngineTables>();
+    sample::SetParcel(*t, {{0, 0}, {4, 0}, {0, 3}});
+    LoadDivision(*t, sample::CandidatesOf(*t, {{1, 2, 3}}));
+    // An arc on the hypotenuse whose printed segment adds 1.2345 (doubled 2.4690).
+    TSegment arc;
+    arc.sign = 1;
+    arc.areaText = "1.2345";
+    arc.doubleAreaText = "2.4690";
+    t->segments.push_back(arc);
+    std::string file;
+    WriteTrsDivision(file, 1, *t, DefaultMeasure(7.3));
+    // 7.3 less 1.2345 is the triangle's share: 6 leaves 0.0655.
+    EXPECT_NE(file.find("0,1,  7.300000,6.0000,0.065500,"), std::string::npos) << file;
+}
+
 TEST(EvaluationLog, EquilateralTriangleTakesJkAsItsBase) {
     auto t = std::make_unique<EngineTables>();
     // All three sides exactly 2: the base is jk and the apex vertex 1.
