@@ -1,6 +1,7 @@
 #include "boundary/coordinate_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -286,28 +287,82 @@ struct DrawnPolyline {
     int64_t beyondLine = 0;   // and its line
 };
 
-// A LINE or an ARC of the ENTITIES section: its groups as written, each
-// with its line, read as numbers only when the drawing is read by its sides.
+// A LINE or an ARC of the ENTITIES section as its chaining needs it: the
+// numbers of the groups that place it, a missing one 0 as the CAD reads it
+// (a radius -1, an extrusion's z 1). A group that is no number is refused,
+// naming its line, only when the drawing is read by its sides.
 struct DrawnPiece {
     bool arc = false;
-    int64_t line = 0;  // of its name
-    std::string layer;
-    std::map<int32_t, std::pair<std::string, int64_t>> groups;
+    bool onLayer = false;    // on the layer asked for (or any where none is)
+    int64_t line = 0;        // of its name
+    int64_t radiusLine = 0;  // of its group 40; 0 for none
+    int64_t badLine = 0;     // of its first placing group that is no finite number; 0 for none
+    // LINE: 10 20 11 21 (its ends); ARC: 10 20 40 50 51 210 220 230 (centre,
+    // radius, angles, extrusion).
+    std::array<double, 8> numbers{};
 };
+
+// Where a group of a LINE or an ARC goes among its numbers; -1 for a group
+// that does not place it.
+int PieceSlot(bool arc, int32_t code) {
+    static constexpr int32_t kLine[] = {10, 20, 11, 21};
+    static constexpr int32_t kArc[] = {10, 20, 40, 50, 51, 210, 220, 230};
+    const auto slot = [code](const auto& codes) {
+        const auto at = std::find(std::begin(codes), std::end(codes), code);
+        return at == std::end(codes) ? -1 : static_cast<int>(at - std::begin(codes));
+    };
+    return arc ? slot(kArc) : slot(kLine);
+}
+
+constexpr int kRadiusSlot = 2, kStartAngleSlot = 3, kEndAngleSlot = 4, kExtrusionSlot = 5;
+
+DrawnPiece PieceNamed(bool arc, bool anyLayer, int64_t line) {
+    DrawnPiece piece{arc, anyLayer, line, 0, 0, {}};
+    if (arc) {
+        piece.numbers[kRadiusSlot] = -1;
+        piece.numbers[kExtrusionSlot + 2] = 1;
+    }
+    return piece;
+}
+
+void ReadPieceGroup(DrawnPiece& piece, int32_t code, std::string_view text, int64_t line) {
+    const int slot = PieceSlot(piece.arc, code);
+    if (slot < 0) return;
+    const std::optional<double> n = CoordinateOfText(text);
+    if (!n || !std::isfinite(*n)) {
+        if (piece.badLine == 0) piece.badLine = line;
+    } else {
+        piece.numbers[static_cast<size_t>(slot)] = *n;
+    }
+    if (piece.arc && slot == kRadiusSlot) piece.radiusLine = line;
+}
 
 // What a drawing holds beside its polylines, for saying why none is a parcel
 // and for reading one drawn by its sides.
 struct DrawingContents {
+    std::string layer;             // asked for; "" for any
     std::set<std::string> layers;  // of every object of the ENTITIES section
     size_t openPolylines = 0;      // on the layer asked for (or on any)
+    // The LINEs and ARCs on the layer, kept only while the drawing may be
+    // read by its sides: until a closed polyline on the layer is read, and
+    // while they are no more than one boundary can have. A drawing of many
+    // thousands of LINEs needs no more memory than its polylines.
     std::vector<DrawnPiece> pieces;
+    size_t pieceCount = 0;      // LINEs and ARCs on the layer, kept or not
+    bool arcOnLayer = false;
+    bool closedRead = false;    // a closed polyline on the layer has been read
 };
 
-// The groups of a LINE and an ARC that place it.
-bool IsPieceGroup(int32_t code) {
-    for (const int32_t placing : {10, 20, 11, 21, 40, 50, 51, 210, 220, 230})
-        if (code == placing) return true;
-    return false;
+void ForgetPieces(std::vector<DrawnPiece>& pieces) { std::vector<DrawnPiece>().swap(pieces); }
+
+void KeepPiece(DrawingContents& contents, const DrawnPiece& piece) {
+    if (contents.closedRead || !piece.onLayer) return;
+    ++contents.pieceCount;
+    contents.arcOnLayer = contents.arcOnLayer || piece.arc;
+    if (!ProblemOfSideCount(contents.pieceCount).empty())
+        ForgetPieces(contents.pieces);
+    else
+        contents.pieces.push_back(piece);
 }
 
 // A polyline in the plane seen from below (extrusion 0, 0, -1) has its x and
@@ -332,6 +387,7 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
     Kind kind = Kind::None;
     bool inEntities = false, sectionNamed = false, inHeavy = false;
     DrawnPolyline polyline;
+    DrawnPiece piece;
     const auto finish = [&] {
         Unmirror(polyline);
         found(polyline);
@@ -343,6 +399,7 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
         const std::string text(TrimSpaceNul(value));
         if (code == 0) {
             if (kind == Kind::Light) finish();
+            if (kind == Kind::Piece) KeepPiece(contents, piece);
             if (text == "SECTION") {
                 sectionNamed = true;
                 kind = Kind::None;
@@ -370,7 +427,7 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
                 kind = Kind::None;
             } else if (text == "LINE" || text == "ARC") {
                 kind = Kind::Piece;
-                contents.pieces.push_back(DrawnPiece{text == "ARC", reader.valueLine(), "", {}});
+                piece = PieceNamed(text == "ARC", contents.layer.empty(), reader.valueLine());
             } else {
                 kind = Kind::Other;
             }
@@ -386,9 +443,9 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
             const std::string layer = WithoutUnicodeEscapes(TextOfLine(text));
             contents.layers.insert(layer);
             if (kind == Kind::Light || kind == Kind::Heavy) polyline.layer = layer;
-            if (kind == Kind::Piece) contents.pieces.back().layer = layer;
+            if (kind == Kind::Piece) piece.onLayer = contents.layer.empty() || layer == contents.layer;
         }
-        if (kind == Kind::Piece && IsPieceGroup(code)) contents.pieces.back().groups[code] = {text, reader.valueLine()};
+        if (kind == Kind::Piece && !contents.closedRead) ReadPieceGroup(piece, code, text, reader.valueLine());
         if (kind == Kind::None || kind == Kind::Other || kind == Kind::Piece) continue;
         const auto number = [&] {
             const std::optional<long double> n = Coordinate(text);
@@ -426,6 +483,7 @@ void ForEachPolyline(const std::string& path, DrawingContents& contents, Found f
         }
     }
     if (kind == Kind::Light || inHeavy) finish();
+    if (kind == Kind::Piece) KeepPiece(contents, piece);
 }
 
 // Closed by its flag, or by a last vertex on its first: the same boundary.
@@ -448,47 +506,32 @@ std::string NoParcelMessage(const DrawingContents& contents, const std::string& 
 
 namespace {
 
-// A group of a LINE or an ARC as a number: a missing one is 0, as the CAD
-// reads it, save a radius.
-long double PieceNumber(const std::string& path, const DrawnPiece& piece, int32_t code, long double missing = 0) {
-    const auto at = piece.groups.find(code);
-    if (at == piece.groups.end()) return missing;
-    const std::optional<long double> n = Coordinate(at->second.first);
-    if (!n || !std::isfinite(*n)) BadLine(path, at->second.second, "線分・円弧の数値が数ではありません");
-    return *n;
-}
-
 DrawnSide SideOfPiece(const std::string& path, const DrawnPiece& piece) {
-    const auto number = [&](int32_t code) { return PieceNumber(path, piece, code); };
-    if (!piece.arc)
-        return DrawnSide{TAcadPoint{number(10), number(20), 0}, TAcadPoint{number(11), number(21), 0}, 0, false};
-    const long double radius = PieceNumber(path, piece, 40, -1);
-    if (!(radius > 0)) {
-        const auto at = piece.groups.find(40);
-        BadLine(path, at == piece.groups.end() ? piece.line : at->second.second,
-                "円弧の半径（グループ 40）が正の数ではありません");
-    }
-    const bool mirrored = number(210) == 0 && number(220) == 0 && PieceNumber(path, piece, 230, 1) < 0;
-    return SideOfArc(TAcadPoint{number(10), number(20), 0}, radius, number(50), number(51), mirrored);
+    if (piece.badLine != 0) BadLine(path, piece.badLine, "線分・円弧の数値が数ではありません");
+    const auto number = [&](int slot) { return static_cast<long double>(piece.numbers[static_cast<size_t>(slot)]); };
+    if (!piece.arc) return DrawnSide{TAcadPoint{number(0), number(1), 0}, TAcadPoint{number(2), number(3), 0}, 0, false};
+    const long double radius = number(kRadiusSlot);
+    if (!(radius > 0))
+        BadLine(path, piece.radiusLine != 0 ? piece.radiusLine : piece.line, "円弧の半径（グループ 40）が正の数ではありません");
+    const bool mirrored = number(kExtrusionSlot) == 0 && number(kExtrusionSlot + 1) == 0 && number(kExtrusionSlot + 2) < 0;
+    return SideOfArc(TAcadPoint{number(0), number(1), 0}, radius, number(kStartAngleSlot), number(kEndAngleSlot), mirrored);
 }
 
 // The parcel a drawing without a closed polyline draws with LINEs and ARCs
 // end to end. Without an ARC on the layer the drawing is read as ever: no
-// parcel. Refused, never guessed at, when they make anything but one closed
-// boundary.
+// parcel. Refused, never guessed at, when they are too many for one
+// boundary or make anything but one closed boundary.
 std::optional<ParcelRecord> ParcelOfSides(const std::string& path, const DrawingContents& contents,
                                           const std::string& layer) {
-    std::vector<const DrawnPiece*> pieces;
-    for (const DrawnPiece& piece : contents.pieces)
-        if (layer.empty() || piece.layer == layer) pieces.push_back(&piece);
-    if (std::none_of(pieces.begin(), pieces.end(), [](const DrawnPiece* p) { return p->arc; })) return std::nullopt;
-    if (pieces.size() > static_cast<size_t>(kMaxVertices)) throw CapacityError(kXynumOverflow);
+    if (!contents.arcOnLayer) return std::nullopt;
+    const auto refuse = [&](const std::string& why) {
+        throw InputOutputError(path, NoParcelMessage(contents, layer) + "。線分と円弧も一つの閉じた筆界になりません（" + why + "）");
+    };
+    if (const std::string tooMany = ProblemOfSideCount(contents.pieceCount); !tooMany.empty()) refuse(tooMany);
     std::vector<DrawnSide> sides;
-    for (const DrawnPiece* piece : pieces) sides.push_back(SideOfPiece(path, *piece));
+    for (const DrawnPiece& piece : contents.pieces) sides.push_back(SideOfPiece(path, piece));
     SideLoop loop = ChainSides(sides);
-    if (!loop.problem.empty())
-        throw InputOutputError(path, NoParcelMessage(contents, layer) + "。線分と円弧も一つの閉じた筆界になりません（" +
-                                         loop.problem + "）");
+    if (!loop.problem.empty()) refuse(loop.problem);
     ParcelRecord parcel;
     parcel.number = "1";
     parcel.name = parcel.number;
@@ -503,6 +546,7 @@ std::optional<ParcelRecord> ParcelOfSides(const std::string& path, const Drawing
 CoordinateFile ReadDxfPolylines(const std::string& path, const std::string& layer) {
     CoordinateFile file;
     DrawingContents contents;
+    contents.layer = layer;
     int32_t number = 0;
     ForEachPolyline(path, contents, [&](const DrawnPolyline& polyline) {
         if (!layer.empty() && polyline.layer != layer) return;
@@ -510,6 +554,9 @@ CoordinateFile ReadDxfPolylines(const std::string& path, const std::string& laye
             ++contents.openPolylines;
             return;
         }
+        // The drawing is no longer read by its sides.
+        contents.closedRead = true;
+        ForgetPieces(contents.pieces);
         ParcelRecord parcel;
         parcel.number = std::to_string(++number);
         parcel.name = parcel.number;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "engine/tables.h"
+
 namespace zelkan {
 
 namespace {
@@ -99,12 +101,20 @@ DrawnSide SideOfArc(const TAcadPoint& centre, long double radius, long double st
     return side;
 }
 
+std::string ProblemOfSideCount(size_t count) {
+    if (count <= static_cast<size_t>(kMaxVertices)) return "";
+    return "線分・円弧が " + std::to_string(count) + " 本あります（一つの筆界は " + std::to_string(kMaxVertices) +
+           " 辺までです）";
+}
+
 SideLoop ChainSides(const std::vector<DrawnSide>& sides) {
     SideLoop loop;
     if (sides.empty()) {
         loop.problem = "線分・円弧がありません";
         return loop;
     }
+    loop.problem = ProblemOfSideCount(sides.size());
+    if (!loop.problem.empty()) return loop;
     std::vector<size_t> meetingOf;
     const std::vector<Meeting> meetings = Meetings(sides, Extent(sides) * 1e-7L, meetingOf);
     loop.problem = ProblemOfMeetings(meetings, meetingOf);

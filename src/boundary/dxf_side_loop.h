@@ -34,6 +34,11 @@ struct SideLoop {
     std::string problem;
 };
 
+// Why count sides are too many for one boundary (more than a parcel has
+// corners), or "". A drawing's unrelated LINEs are thus refused before they
+// are chained.
+std::string ProblemOfSideCount(size_t count);
+
 // Ends within a ten-millionth of the drawing's extent meet; where a LINE
 // ends there, the corner is its end as written.
 SideLoop ChainSides(const std::vector<DrawnSide>& sides);

@@ -459,6 +459,16 @@ TEST(DxfArcs, LinesAndArcsEndToEndAreOneParcelInEitherDirection) {
     }
 }
 
+// count LINEs apart from each other and from the corner lot, on layer.
+std::string UnrelatedLines(int count, const std::string& layer) {
+    std::string lines;
+    for (int n = 0; n < count; ++n) {
+        const std::string y = std::to_string(100 + n);
+        lines += "  0\r\nLINE\r\n  8\r\n" + layer + "\r\n 10\r\n50\r\n 20\r\n" + y + "\r\n 11\r\n60\r\n 21\r\n" + y + "\r\n";
+    }
+    return lines;
+}
+
 TEST(DxfArcs, LinesAndArcsThatAreNotOneClosedBoundaryAreRefusedSayingWhy) {
     test::ScratchFolder folder;
     const std::string drawn = FixtureText("boundary/corner_lot_two_arcs_lines_and_arcs.dxf");
@@ -478,6 +488,12 @@ TEST(DxfArcs, LinesAndArcsThatAreNotOneClosedBoundaryAreRefusedSayingWhy) {
         {spur, "(0.000, 0.000) で線分・円弧が 3 本会っています"},
         {Replaced(drawn, " 50\r\n0.0\r\n 51\r\n90.0", " 50\r\n0.0\r\n 51\r\n360.0"),
          "(20.000, 12.000) の線分・円弧は両端が同じ点です"},
+        // More than a boundary can have: the capacity of the corners is no
+        // reason the drawing gives.
+        {Replaced(drawn, "  0\r\nENDSEC", UnrelatedLines(4000, "0") + "  0\r\nENDSEC"),
+         "線分・円弧が 4006 本あります（一つの筆界は 3980 辺までです）"},
+        {Replaced(drawn, "  0\r\nENDSEC", UnrelatedLines(3000, "0") + "  0\r\nENDSEC"),
+         "線分・円弧の端 (50.000, 100.000) がどこにもつながっていません"},
     };
     for (const auto& c : cases) {
         const std::string path = folder.Write("lot.dxf", c.text);
@@ -485,9 +501,34 @@ TEST(DxfArcs, LinesAndArcsThatAreNotOneClosedBoundaryAreRefusedSayingWhy) {
         EXPECT_EQ(Contains(message, "閉じたポリラインがありません。線分と円弧も一つの閉じた筆界になりません（"), "");
         EXPECT_EQ(Contains(message, c.why), "");
     }
-    // A radius that is no number is named by its line.
+    // A number that is not one, and a radius that is no positive number, are named by their lines.
+    const std::string text = folder.Write("text.dxf", Replaced(drawn, " 20\r\n0.0\r\n 11\r\n20.0", " 20\r\nabc\r\n 11\r\n20.0"));
+    EXPECT_EQ(Contains(MessageOf([&] { ReadDxfPolylines(text, ""); }), "12 行目: 線分・円弧の数値が数ではありません"), "");
     const std::string radius = folder.Write("radius.dxf", Replaced(drawn, " 40\r\n3.0", " 40\r\n-3.0"));
     EXPECT_EQ(Contains(MessageOf([&] { ReadDxfPolylines(radius, ""); }), "行目: 円弧の半径（グループ 40）が正の数ではありません"), "");
+}
+
+TEST(DxfArcs, OnlyTheLinesAndArcsOnTheLayerOfADrawingWithoutAClosedPolylineAreRead) {
+    test::ScratchFolder folder;
+    const std::string drawn = FixtureText("boundary/corner_lot_two_arcs_lines_and_arcs.dxf");
+    const std::string manyBeside = Replaced(drawn, "  0\r\nENDSEC", UnrelatedLines(4000, "X") + "  0\r\nENDSEC");
+    const CoordinateFile onLayer = ReadDxfPolylines(folder.Write("lot.dxf", manyBeside), "筆界");
+    ASSERT_EQ(onLayer.parcels.size(), 1u);
+    EXPECT_EQ(LotMismatch(onLayer.parcels[0], kCornerLot), "");
+    // Once a closed polyline is read, the LINEs and ARCs around it are never
+    // read: neither their number nor what they hold refuses the drawing.
+    const std::string square = LightSquare("10.0");
+    const std::string before = square.substr(0, square.find("  0\r\nENDSEC"));
+    const std::string badLine = "  0\r\nLINE\r\n 10\r\nabc\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n";
+    const std::string arc = "  0\r\nARC\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n-1\r\n 50\r\n0\r\n 51\r\n90\r\n";
+    for (const std::string& text : {Replaced(square, "  0\r\nLWPOLYLINE", UnrelatedLines(4000, "0") + arc + "  0\r\nLWPOLYLINE"),
+                                    before + badLine + arc + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+                                    Replaced(square, "  0\r\nLWPOLYLINE", badLine + arc + "  0\r\nLWPOLYLINE")}) {
+        const CoordinateFile file = ReadDxfPolylines(folder.Write("square.dxf", text), "");
+        ASSERT_EQ(file.parcels.size(), 1u);
+        EXPECT_EQ(file.parcels[0].corners.size(), 4u);
+        EXPECT_TRUE(file.parcels[0].bulges.empty());
+    }
 }
 
 TEST(DxfArcs, DrawingsWithoutArcsAreReadAsEver) {
