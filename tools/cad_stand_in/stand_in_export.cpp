@@ -254,20 +254,17 @@ void WriteEntity(Writer& w, const Entity& e) {
             if (e.angle != 0) w.Real(50, e.angle);
             break;
         case EntityKind::Circle:
-            w.Group(0, "CIRCLE");
-            w.Handle();
-            w.Group(8, e.layer);
-            w.Point(10, e.points.at(0));
-            w.Real(40, e.size);
-            break;
         case EntityKind::Arc:
-            w.Group(0, "ARC");
+            // An arc is a circle's part: its centre and radius, then its angles.
+            w.Group(0, e.kind == EntityKind::Arc ? "ARC" : "CIRCLE");
             w.Handle();
             w.Group(8, e.layer);
             w.Point(10, e.points.at(0));
             w.Real(40, e.size);
-            w.Real(50, e.angle);
-            w.Real(51, e.endAngle);
+            if (e.kind == EntityKind::Arc) {
+                w.Real(50, e.angle);
+                w.Real(51, e.endAngle);
+            }
             break;
         case EntityKind::Insert:
             w.Group(0, "INSERT");
