@@ -31,7 +31,13 @@ struct SheetTitle {
     std::string parcel;  // its number and name
     std::string method;  // 三斜 or ヘロン
     std::string mode;    // the search mode
-    std::string date;
+    std::string date;    // the day the sheet was made
+    // What the registry asks of a survey drawing, each empty where neither
+    // the file nor the settings give it (the sheet leaves its cell blank):
+    std::string district;    // 地番区域: 大字 and 丁目
+    std::string zone;        // 座標系, as the sheet prints it ("第9系")
+    std::string surveyDate;  // 測量年月日
+    std::string surveyor;    // 作成者
 };
 
 // A triangle of the division; corners are indices into SheetInput::corners.
