@@ -243,9 +243,11 @@ int Measure(const MeasureOptions& o) {
                                              result.filesWritten);
         // The sheet shows the registration figures beside the area table.
         if (const std::string sheet = SheetOfOneParcel(o); !sheet.empty() && result.outcome == RunOutcome::Drawn) {
-            WriteParcelSheet(sheet, StartSheets("", request.searchMode, settings), *state, settings, table,
-                             StemOf(o.parcel), nullptr, registration ? &*registration : nullptr);
-            result.filesWritten.push_back(sheet);
+            for (std::string& page : WriteParcelSheet(sheet, StartSheets("", request.searchMode, settings), *state,
+                                                      settings, table, StemOf(o.parcel),
+                                                      RowErrorNote(result, table, table.heron), nullptr,
+                                                      registration ? &*registration : nullptr))
+                result.filesWritten.push_back(std::move(page));
         }
     }
     cleanup.Keep();

@@ -157,7 +157,8 @@ ParcelOutcome MeasureOneParcel(const MeasureOptions& o, const SanshaSettings& se
         outcome.triangles = result.trinum;
         outcome.rowsBeyond = SummarizeRowErrors(table).rowsBeyond > 0;
         if (sheets != nullptr)
-            outcome.sheet = WriteSheetOfFile(*sheets, out, fileName, state, settings, table, parcel,
+            outcome.sheet = WriteSheetOfFile(*sheets, out, fileName, state, settings, table,
+                                             RowErrorNote(result, table, table.heron), parcel,
                                              row.registration ? &*row.registration : nullptr);
     } catch (const RunError& e) {
         failed(e.what());

@@ -40,37 +40,69 @@ SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const San
     return run;
 }
 
-void WriteParcelSheet(const std::string& path, const SheetRun& run, const MeasurementState& state,
-                      const SanshaSettings& settings, const AreaTableValues& table, const std::string& parcelTitle,
-                      const ParcelRecord* parcel, const RegistrationFigures* registration) {
+std::string SheetPagePath(const std::string& path, size_t page) {
+    if (page == 0) return path;
+    const bool svg = path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
+    return path.substr(0, svg ? path.size() - 4 : path.size()) + "-" + std::to_string(page + 1) + ".svg";
+}
+
+std::string SheetHtmlPath(const std::string& path) {
+    const bool svg = path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
+    return path.substr(0, svg ? path.size() - 4 : path.size()) + ".html";
+}
+
+std::vector<std::string> WriteParcelSheet(const std::string& path, const SheetRun& run, const MeasurementState& state,
+                                          const SanshaSettings& settings, const AreaTableValues& table,
+                                          const std::string& parcelTitle, const std::string& rowErrorNote,
+                                          const ParcelRecord* parcel, const RegistrationFigures* registration) {
     const std::vector<std::string> names =
         parcel != nullptr && !parcel->cornerNames.empty()
             ? CornerNamesInTableOrder(state.tables, parcel->corners, parcel->cornerNames)
             : std::vector<std::string>{};
-    SheetInput sheet = SheetInputOf(state.tables, table, settings.measureScaleDenom, names);
-    sheet.title = SheetTitle{parcelTitle, run.method, run.mode, run.date};
+    RunRounding rounding;
+    TakeRoundingRules(settings, rounding);
+    SheetInput sheet = SheetInputOf(state.tables, table, rounding, settings.measureScaleDenom, names);
+    sheet.title.parcel = parcelTitle;
+    sheet.title.method = run.method;
+    sheet.title.mode = run.mode;
+    sheet.title.date = run.date;
+    if (!rowErrorNote.empty()) sheet.blocks.front().notes.push_back("行誤差 " + rowErrorNote);
     if (registration != nullptr)
         for (SheetBlock& block : RegistrationBlocks(*registration)) sheet.blocks.push_back(std::move(block));
-    WriteFileAtomically(path, SheetSvg(sheet, LayOutSheet(sheet)));
+    const SheetLayout layout = LayOutSheet(sheet);
+    const std::vector<SheetPageMarkup> pages = SheetPages(sheet, layout);
+    std::vector<std::string> written;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        written.push_back(SheetPagePath(path, k));
+        WriteFileAtomically(written.back(), StandaloneSvg(pages[k]));
+    }
+    // A page of an earlier, longer sheet of the same name would be read as this one's.
+    std::error_code ec;
+    for (size_t k = pages.size(); std::filesystem::exists(PathFromUtf8(SheetPagePath(path, k)), ec); ++k)
+        DeleteFileQuietly(SheetPagePath(path, k));
+    written.push_back(SheetHtmlPath(path));
+    WriteFileAtomically(written.back(), SheetHtml(sheet, layout, pages));
+    return written;
 }
 
 std::string WriteSheetOfFile(const SheetRun& run, const std::string& out, const std::string& fileName,
                              const MeasurementState& state, const SanshaSettings& settings,
-                             const AreaTableValues& table, const ParcelRecord& parcel,
+                             const AreaTableValues& table, const std::string& rowErrorNote, const ParcelRecord& parcel,
                              const RegistrationFigures* registration) {
     const std::string path = run.folder + fileName + ".svg";
     const std::string title = parcel.name.empty() || parcel.name == parcel.number ? parcel.number
                                                                                     : parcel.number + " " + parcel.name;
-    WriteParcelSheet(path, run, state, settings, table, title, &parcel, registration);
+    const std::string page = WriteParcelSheet(path, run, state, settings, table, title, rowErrorNote, &parcel,
+                                              registration).back();
     std::error_code ec;
     const std::filesystem::path relative =
-        std::filesystem::proximate(PathFromUtf8(path), PathFromUtf8(out.empty() ? "." : out), ec);
+        std::filesystem::proximate(PathFromUtf8(page), PathFromUtf8(out.empty() ? "." : out), ec);
     if (!ec && relative.is_relative()) {
         const std::u8string address = relative.generic_u8string();
         return RelativeAddress(std::string(address.begin(), address.end()));
     }
     // No way from the page to the sheet but the whole path (another drive).
-    const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(path), ec).generic_u8string();
+    const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(page), ec).generic_u8string();
     return FileAddress(std::string(absolute.begin(), absolute.end()));
 }
 

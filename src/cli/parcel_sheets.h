@@ -23,19 +23,28 @@ struct SheetRun {
 // The run's title-block texts; the folder is made when one is given.
 SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const SanshaSettings& settings);
 
+// Where a sheet's pages go: the first at path (X.svg), the next at X-2.svg,
+// X-3.svg ...; and the HTML document that prints them all, X.html.
+std::string SheetPagePath(const std::string& path, size_t page);
+std::string SheetHtmlPath(const std::string& path);
+
 // Writes the sheet of the last run's division (the area table's texts in
-// table) to path. Corner names are those of the file's corners, when given;
-// the registration figures go beside the area table, when given.
-void WriteParcelSheet(const std::string& path, const SheetRun& run, const MeasurementState& state,
-                      const SanshaSettings& settings, const AreaTableValues& table, const std::string& parcelTitle,
-                      const ParcelRecord* parcel, const RegistrationFigures* registration);
+// table, the 行誤差 line under it) as its pages and its HTML document, and
+// returns their paths, the HTML last. Corner names are those of the file's
+// corners, when given; the registration figures go beside the area table,
+// when given.
+std::vector<std::string> WriteParcelSheet(const std::string& path, const SheetRun& run, const MeasurementState& state,
+                                          const SanshaSettings& settings, const AreaTableValues& table,
+                                          const std::string& parcelTitle, const std::string& rowErrorNote,
+                                          const ParcelRecord* parcel, const RegistrationFigures* registration);
 
 // The sheet of a parcel of a file, in the run's folder under the name its
-// drawings have; returns its address as index.html beside out links it.
+// drawings have; returns the address of its HTML document as index.html
+// beside out links it.
 std::string WriteSheetOfFile(const SheetRun& run, const std::string& out, const std::string& fileName,
                              const MeasurementState& state, const SanshaSettings& settings,
-                             const AreaTableValues& table, const ParcelRecord& parcel,
-                             const RegistrationFigures* registration);
+                             const AreaTableValues& table, const std::string& rowErrorNote,
+                             const ParcelRecord& parcel, const RegistrationFigures* registration);
 
 // One row of the page from the parcel's row of summary.csv: the figures,
 // the registration columns the page shows, and its state.

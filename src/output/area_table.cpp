@@ -57,11 +57,6 @@ private:
     std::vector<double> borders_;
 };
 
-// Rounded to a double before the division by the measuring scale.
-double MeasuredLength(const TAcadPoint& p, const TAcadPoint& q, int32_t s) {
-    return static_cast<double>(Distance(p, q)) / s;
-}
-
 double Product(const std::string& a, const std::string& b) {
     return static_cast<double>(static_cast<long double>(StrToReal(a)) * StrToReal(b));
 }
@@ -95,6 +90,10 @@ double AddSegmentRows(AreaTableValues& v, const EngineTables& t, const RunRoundi
 }
 
 }  // namespace
+
+double MeasuredLength(const TAcadPoint& p, const TAcadPoint& q, int32_t measureScaleDenom) {
+    return static_cast<double>(Distance(p, q)) / measureScaleDenom;
+}
 
 AreaTableValues SanshaTableValues(const EngineTables& t, int32_t firstNumber, const RunRounding& r,
                                   int32_t measureScaleDenom, double rowBoundFactor) {

@@ -70,6 +70,10 @@ struct AreaTableValues {
     std::string resultText;  // 面積, in the result rounding
 };
 
+// A length in metres as the tables measure it: the drawing's distance
+// rounded to a double before the division by the measuring scale.
+double MeasuredLength(const TAcadPoint& p, const TAcadPoint& q, int32_t measureScaleDenom);
+
 // 三斜: base and height from triheights, base x height per row.
 // rowBoundFactor: rows beyond the row bound of this factor are marked (0: none).
 AreaTableValues SanshaTableValues(const EngineTables& t, int32_t firstNumber, const RunRounding& r,

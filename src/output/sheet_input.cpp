@@ -4,6 +4,7 @@
 
 #include "engine/arc_segments.h"
 #include "engine/decimal_units.h"
+#include "geometry/rounding.h"
 #include "geometry/text_helpers.h"
 #include "registration/area_tolerance.h"
 #include "registration/coordinate_table.h"
@@ -25,7 +26,7 @@ int32_t CornerAt(const std::vector<TAcadPoint>& corners, const TAcadPoint& p) {
 
 std::vector<SheetBlock> RegistrationBlocks(const RegistrationFigures& f) {
     if (!f.table.problem.empty()) return {};
-    SheetBlock table{"座標求積表", {}, {}};
+    SheetBlock table{kCoordinateTableTitle, {}, {}, {}, true};
     for (const char* heading : kCoordinateTableHeadings) table.headings.emplace_back(heading);
     for (const CoordinateTableRow& r : f.table.rows)
         table.rows.push_back({r.name, TableText(r.x), TableText(r.y), TableText(r.difference), TableText(r.product)});
@@ -42,7 +43,7 @@ std::vector<SheetBlock> RegistrationBlocks(const RegistrationFigures& f) {
         total(kParcelAreaLabel, TableText(f.table.area));
     }
     total("地積", DecimalString(f.coordinateChiseki));
-    SheetBlock registration{"地積", {"項目", "値"}, {}};
+    SheetBlock registration{"地積", {"項目", "値"}, {}, {}, false};
     registration.rows.push_back({"地積（座標）", DecimalString(f.coordinateChiseki) + "（" +
                                                     LandClassName(f.input.landClass) + "）"});
     if (f.sanshaChiseki)
@@ -61,9 +62,13 @@ SheetBlock AreaTableBlock(const AreaTableValues& table) {
     block.title = table.heron ? "求積表（ヘロン）" : "求積表（三斜）";
     block.headings = table.heron ? std::vector<std::string>{"No.", "a", "b", "c", "面積"}
                                  : std::vector<std::string>{"No.", "底辺", "高さ", "面積"};
+    const size_t areaColumn = block.headings.size() - 1;
+    bool marked = false;
     for (const AreaTableValues::Row& row : table.rows) {
         std::vector<std::string> cells{std::to_string(row.number)};
         for (const std::string& value : row.values) cells.push_back(Trimmed(value));
+        if (row.beyondBound) cells.emplace_back(kRowBeyondBoundMark);
+        marked = marked || row.beyondBound;
         block.rows.push_back(std::move(cells));
     }
     for (const AreaTableValues::SegmentRow& segment : table.segments) {
@@ -71,23 +76,40 @@ SheetBlock AreaTableBlock(const AreaTableValues& table) {
         const std::string radius = "R=" + Trimmed(segment.radius), angle = "θ=" + Trimmed(segment.angle);
         block.rows.push_back(table.heron ? std::vector<std::string>{segment.name, radius, "c=" + Trimmed(segment.chord), angle, area}
                                          : std::vector<std::string>{segment.name, radius, angle, area});
+        if (segment.beyondBound) block.rows.back().emplace_back(kRowBeyondBoundMark);
+        marked = marked || segment.beyondBound;
     }
-    const size_t columns = block.headings.size();
     const auto summary = [&](const char* label, const std::string& value) {
-        std::vector<std::string> cells(columns);
-        cells[columns - 2] = label;
-        cells[columns - 1] = Trimmed(value);
+        std::vector<std::string> cells(areaColumn + 1);
+        cells[areaColumn - 1] = label;
+        cells[areaColumn] = Trimmed(value);
         block.rows.push_back(std::move(cells));
     };
     summary("合計", table.totalText);
     if (!table.heron) summary("１/２", table.halfText);
     summary("面積", table.resultText);
+    if (marked) {
+        block.headings.emplace_back();
+        for (auto& row : block.rows) row.resize(areaColumn + 2);
+    }
     return block;
 }
 
-SheetInput SheetInputOf(const EngineTables& t, const AreaTableValues& table, int32_t measureScaleDenom,
-                        const std::vector<std::string>& cornerNames) {
+// Each side of the boundary, corner v to the next, by the length rule.
+std::vector<std::string> BoundarySideTexts(const EngineTables& t, const RunRounding& r, int32_t measureScaleDenom) {
+    std::vector<std::string> texts;
+    for (int32_t v = 1; v <= t.xynum; ++v) {
+        const TAcadPoint& a = t.xy[static_cast<size_t>(v)];
+        const TAcadPoint& b = t.xy[static_cast<size_t>(v == t.xynum ? 1 : v + 1)];
+        texts.push_back(Trimmed(KetaText(r.lengthMode, r.lengthDigits, MeasuredLength(a, b, measureScaleDenom))));
+    }
+    return texts;
+}
+
+SheetInput SheetInputOf(const EngineTables& t, const AreaTableValues& table, const RunRounding& rounding,
+                        int32_t measureScaleDenom, const std::vector<std::string>& cornerNames) {
     SheetInput sheet;
+    sheet.sideTexts = BoundarySideTexts(t, rounding, measureScaleDenom);
     sheet.heron = table.heron;
     sheet.measureScaleDenom = measureScaleDenom;
     for (int32_t v = 1; v <= t.xynum; ++v) {

@@ -25,7 +25,14 @@ struct SheetBlock {
     std::string title;
     std::vector<std::string> headings;
     std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> notes;  // lines under the table (行誤差), wrapped to its width
+    // Rows 0..n-1 are the corners, named in the first cell (the
+    // coordinate-method table): where the drawing shows the corners'
+    // numbers, the table puts each name's number before it.
+    bool cornerRows = false;
 };
+
+inline constexpr const char* kCoordinateTableTitle = "座標求積表";
 
 struct SheetTitle {
     std::string parcel;  // its number and name
@@ -70,6 +77,9 @@ struct SheetInput {
     std::vector<std::string> cornerNames;
     std::vector<SheetArc> arcs;       // none where every side is straight
     std::vector<SheetTriangle> triangles;
+    // The boundary's sides by the length rule, the side from corner v to
+    // the next at v: the 筆界点間の距離 along each side.
+    std::vector<std::string> sideTexts;
     bool heron = false;
     int32_t measureScaleDenom = 1;  // drawing units per metre
     SheetTitle title;
@@ -83,17 +93,19 @@ std::vector<SheetBlock> RegistrationBlocks(const RegistrationFigures& f);
 
 // The area table as a block: No. and the measured values per triangle, a
 // row per circular segment (its name, R, (the chord,) θ and its area signed
-// as it counts), then 合計, (１/２,) 面積 with their labels beside the last
-// column.
+// as it counts), then 合計, (１/２,) 面積 with their labels beside the
+// area's column; a last column marks the rows beyond the row bound with ※
+// where there are any.
 SheetBlock AreaTableBlock(const AreaTableValues& table);
 
 // The sheet of the division in t, measured as table prints it (its rows in
-// the division's order), with the arcs of t's segments. Corner names are
+// the division's order), with the arcs of t's segments and the boundary's
+// sides by the length rule of rounding. Corner names are
 // given in the tables' vertex order; without them the corners are named by
 // their vertex numbers. The blocks hold the area table; the title is left
 // to the caller.
-SheetInput SheetInputOf(const EngineTables& t, const AreaTableValues& table, int32_t measureScaleDenom,
-                        const std::vector<std::string>& cornerNames);
+SheetInput SheetInputOf(const EngineTables& t, const AreaTableValues& table, const RunRounding& rounding,
+                        int32_t measureScaleDenom, const std::vector<std::string>& cornerNames);
 
 // The names of a file's corners in the tables' vertex order: a vertex takes
 // the name of the corner it was read from (the same x and y), its number

@@ -13,14 +13,16 @@ namespace {
 
 constexpr double kPageMargin = 10;      // paper edge to frame
 constexpr double kGap = 4;              // frame to contents, and between parts
-constexpr double kHeadingHeight = 12;   // 求積図 and the scale above the drawing
-constexpr double kTitleBlockWidth = 100;
-constexpr double kTitleRowHeight = 5.5;
-constexpr int kTitleRows = 5;           // 筆, 方法, 検索, 日付, 縮尺
+constexpr double kHeadingHeight = 16;   // the sheet's name, its scale and the north arrow
+constexpr double kTitleRowHeight = 6;
+constexpr int kTitleRows = 2;
 constexpr double kTableTitleHeight = 5.5;
 constexpr double kCellPadding = 1.2;
 // Room around the parcel for corner names and the boundary's lengths.
 constexpr double kDrawingMargin = 16;
+// A parcel whose longer side comes out shorter than this at 1/250 is drawn
+// larger, at 1/200 or 1/100 where it fits.
+constexpr double kLostAt250 = 60;
 
 // Steps an arc is followed in, for its extent and for what keeps off it:
 // a step of a semicircle strays from its arc by R(1 − cos(π/64)), 0.1 %.
@@ -40,14 +42,44 @@ std::vector<double> ColumnWidths(const SheetBlock& block) {
     return widths;
 }
 
+// The lines a block's notes take at the width of its table.
+std::vector<std::string> WrappedNotes(const SheetBlock& block, double width) {
+    std::vector<std::string> lines;
+    const double limit = std::max(width, 60.0) / kSheetTableText;
+    for (const std::string& note : block.notes) {
+        std::string line;
+        for (size_t n = 0; n < note.size();) {
+            size_t length = 1;
+            const auto lead = static_cast<unsigned char>(note[n]);
+            if (lead >= 0xF0) length = 4;
+            else if (lead >= 0xE0) length = 3;
+            else if (lead >= 0xC0) length = 2;
+            const std::string character = note.substr(n, length);
+            if (!line.empty() && TextWidthEm(line + character) > limit) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += character;
+            n += length;
+        }
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
 // The blocks flowed down columns of that height, a block carried on into the
 // next column (under its title with （続き） and its headings again) where it
-// does not fit; a column holds one row of a block at least.
+// does not fit; a column holds one row of a block at least. A block's notes
+// follow its last row, as rows without rules.
 std::vector<std::vector<TablePiece>> FlowTables(const std::vector<SheetBlock>& blocks, double columnHeight) {
     std::vector<std::vector<TablePiece>> columns(1);
     double used = 0;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const std::vector<double> widths = ColumnWidths(blocks[b]);
+        double width = 0;
+        for (double w : widths) width += w;
+        const std::vector<std::string> notes = WrappedNotes(blocks[b], width);
+        const size_t lines = blocks[b].rows.size() + notes.size();
         size_t row = 0;
         do {
             const double room = columnHeight - used - kTableTitleHeight - kSheetRowHeight;
@@ -62,27 +94,65 @@ std::vector<std::vector<TablePiece>> FlowTables(const std::vector<SheetBlock>& b
             piece.block = b;
             piece.title = row == 0 ? blocks[b].title : blocks[b].title + "（続き）";
             piece.firstRow = row;
-            piece.rowCount = std::min(fits, blocks[b].rows.size() - row);
+            const size_t count = std::min(fits, lines - row);
+            const size_t end = row + count;
+            piece.rowCount = std::min(end, blocks[b].rows.size()) - std::min(row, blocks[b].rows.size());
+            for (size_t k = std::max(row, blocks[b].rows.size()); k < end; ++k)
+                piece.notes.push_back(notes[k - blocks[b].rows.size()]);
             piece.columnWidths = widths;
             columns.back().push_back(piece);
             used += piece.Height() + kGap;
-            row += piece.rowCount;
-        } while (row < blocks[b].rows.size());
+            row = end;
+        } while (row < lines);
     }
     return columns;
 }
 
+// The widest piece of each column.
+std::vector<double> ColumnWidthsOf(const std::vector<std::vector<TablePiece>>& columns) {
+    std::vector<double> widths;
+    for (const auto& column : columns) {
+        double w = 0;
+        for (const TablePiece& piece : column) w = std::max(w, piece.Width());
+        widths.push_back(w);
+    }
+    return widths;
+}
+
+// The columns set side by side from left, a page after another where the
+// next does not fit within right.
+std::vector<SheetPage> PagesOfColumns(std::vector<std::vector<TablePiece>> columns, double left, double right, double top) {
+    std::vector<SheetPage> pages(1);
+    const std::vector<double> widths = ColumnWidthsOf(columns);
+    double x = left;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].empty()) continue;
+        if (x > left && x + widths[c] > right) {
+            pages.emplace_back();
+            x = left;
+        }
+        double y = top;
+        for (TablePiece& piece : columns[c]) {
+            piece.left = x;
+            piece.top = y;
+            y += piece.Height() + kGap;
+            pages.back().tables.push_back(std::move(piece));
+        }
+        x += widths[c] + kGap;
+    }
+    return pages;
+}
+
 struct Frame {
-    PageBox frame, titleBlock;
-    double columnHeight;
+    PageBox frame, heading, titleBlock, contents;
 };
 
 Frame FrameOf(const PaperSize& paper) {
     Frame f;
     f.frame = {kPageMargin, kPageMargin, paper.width - kPageMargin, paper.height - kPageMargin};
-    f.titleBlock = {f.frame.right - kTitleBlockWidth, f.frame.bottom - kTitleRows * kTitleRowHeight - 2, f.frame.right,
-                    f.frame.bottom};
-    f.columnHeight = f.titleBlock.top - kGap - (f.frame.top + kGap);
+    f.heading = {f.frame.left + kGap, f.frame.top, f.frame.right - kGap, f.frame.top + kHeadingHeight};
+    f.titleBlock = {f.frame.left, f.frame.bottom - kTitleRows * kTitleRowHeight, f.frame.right, f.frame.bottom};
+    f.contents = {f.frame.left + kGap, f.heading.bottom, f.frame.right - kGap, f.titleBlock.top - kGap};
     return f;
 }
 
@@ -115,12 +185,13 @@ std::vector<PagePoint> PointsAlong(PagePoint p, PagePoint q) {
     return points;
 }
 
-// The sides of the division to label once each, with their texts: every
-// side for Heron, the bases for base and height.
+// The sides to label once each, with their texts: every side for Heron,
+// the bases for base and height, and every side of the boundary (where the
+// table measured a boundary side, its own text).
 std::map<std::pair<int32_t, int32_t>, std::string> SideTexts(const SheetInput& sheet) {
     std::map<std::pair<int32_t, int32_t>, std::string> sides;
     const auto add = [&sides](int32_t a, int32_t b, const std::string& text) {
-        sides.emplace(std::pair{std::min(a, b), std::max(a, b)}, text);
+        if (!text.empty()) sides.emplace(std::pair{std::min(a, b), std::max(a, b)}, text);
     };
     for (const SheetTriangle& t : sheet.triangles) {
         if (sheet.heron) {
@@ -131,6 +202,9 @@ std::map<std::pair<int32_t, int32_t>, std::string> SideTexts(const SheetInput& s
             add(t.height->baseA, t.height->baseB, t.height->baseText);
         }
     }
+    const int32_t n = static_cast<int32_t>(sheet.corners.size());
+    for (int32_t v = 0; v < n && static_cast<size_t>(v) < sheet.sideTexts.size(); ++v)
+        add(v, (v + 1) % n, sheet.sideTexts[static_cast<size_t>(v)]);
     return sides;
 }
 
@@ -181,7 +255,7 @@ void LengthLabels(const SheetInput& sheet, const SheetLayout& layout, std::vecto
     }
 }
 
-void CornerNameLabels(const SheetInput& sheet, const SheetLayout& layout, std::vector<LabelRequest>& labels) {
+void CornerNameLabels(const SheetLayout& layout, std::vector<LabelRequest>& labels) {
     const size_t n = layout.corners.size();
     for (size_t v = 0; v < n; ++v) {
         const PagePoint p = layout.corners[v];
@@ -189,7 +263,7 @@ void CornerNameLabels(const SheetInput& sheet, const SheetLayout& layout, std::v
         PagePoint out = Unit({0, 0}, {back.x + on.x, back.y + on.y});
         if (back.x + on.x == 0 && back.y + on.y == 0) out = {-back.y, back.x};  // a straight run
         if (InsidePolygon(layout.corners, Add(p, out, 0.5))) out = {-out.x, -out.y};
-        const std::string& name = sheet.cornerNames[v];
+        const std::string& name = layout.cornerTexts[v];
         const double width = LabelWidth(name);
         const double reach = std::hypot(width, kLabelHeight) / 2 + 0.8;
         std::vector<PagePoint> spots{Add(p, out, reach), Add(p, out, reach + 1.5)};
@@ -292,16 +366,18 @@ std::vector<PageSegment> DrawnLines(const SheetInput& sheet, const SheetLayout& 
 
 }  // namespace
 
-int64_t RoundScaleToFit(double widthMetres, double heightMetres, double widthMm, double heightMm) {
-    static constexpr int64_t kSteps[] = {100, 200, 250, 300, 500, 600};
-    for (int64_t power = 1;; power *= 10) {
-        for (int64_t step : kSteps) {
-            const int64_t scale = step * power;
-            if (widthMetres * 1000 / static_cast<double>(scale) <= widthMm &&
-                heightMetres * 1000 / static_cast<double>(scale) <= heightMm)
-                return scale;
-        }
-        if (power > 1000000000000LL) return 600 * power;  // no parcel is this large
+int64_t SheetScaleToFit(double widthMetres, double heightMetres, double widthMm, double heightMm) {
+    const auto fits = [&](int64_t scale) {
+        return widthMetres * 1000 / static_cast<double>(scale) <= widthMm &&
+               heightMetres * 1000 / static_cast<double>(scale) <= heightMm;
+    };
+    if (fits(250) && std::max(widthMetres, heightMetres) * 1000 / 250 >= kLostAt250) return 250;
+    for (const int64_t scale : kStandardScales)
+        if (fits(scale)) return scale;
+    for (int64_t power = 10;; power *= 10) {
+        for (const int64_t step : {1000, 2500, 5000})
+            if (fits(step * power)) return step * power;
+        if (power > 1000000000000LL) return 5000 * power;  // no parcel is this large
     }
 }
 
@@ -311,7 +387,9 @@ double TablePiece::Width() const {
     return w;
 }
 
-double TablePiece::Height() const { return kTableTitleHeight + static_cast<double>(rowCount + 1) * kSheetRowHeight; }
+double TablePiece::Height() const {
+    return kTableTitleHeight + static_cast<double>(rowCount + 1 + notes.size()) * kSheetRowHeight;
+}
 
 PagePoint SheetLayout::OnPage(const TAcadPoint& p) const {
     const PagePoint centre = drawingArea.Centre();
@@ -319,86 +397,186 @@ PagePoint SheetLayout::OnPage(const TAcadPoint& p) const {
             centre.y - static_cast<double>(p.y - centreY) * mmPerUnit};
 }
 
-SheetLayout LayOutSheet(const SheetInput& sheet) {
-    SheetLayout layout;
-    std::vector<std::vector<TablePiece>> columns = FlowTables(sheet.blocks, FrameOf(kPaperA4).columnHeight);
-    if (columns.size() > 1) {
-        layout.paper = kPaperB4;
-        columns = FlowTables(sheet.blocks, FrameOf(kPaperB4).columnHeight);
-    }
-    const Frame f = FrameOf(layout.paper);
-    layout.frame = f.frame;
-    layout.titleBlock = f.titleBlock;
+namespace {
 
-    double tablesWidth = 0;
-    for (const auto& column : columns) {
-        double w = 0;
-        for (const TablePiece& piece : column) w = std::max(w, piece.Width());
-        tablesWidth += w + (tablesWidth > 0 ? kGap : 0);
-    }
-    double left = f.frame.right - kGap - tablesWidth;
-    const double tablesLeft = left;
-    for (auto& column : columns) {
-        double top = f.frame.top + kGap, w = 0;
-        for (TablePiece& piece : column) {
-            piece.left = left;
-            piece.top = top;
-            top += piece.Height() + kGap;
-            w = std::max(w, piece.Width());
-            layout.tables.push_back(piece);
-        }
-        left += w + kGap;
-    }
-    layout.drawingArea = {f.frame.left + kGap, f.frame.top + kHeadingHeight,
-                          std::min(tablesLeft, f.titleBlock.left) - kGap, f.frame.bottom - kGap};
+// The parcel's extent in drawing units: its corners, and its arcs where
+// they bulge beyond them.
+struct Extent {
+    long double minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
 
-    // The parcel's extent: its corners, and its arcs where they bulge beyond them.
-    std::vector<TAcadPoint> extent = sheet.corners;
+Extent ExtentOf(const SheetInput& sheet) {
+    std::vector<TAcadPoint> points = sheet.corners;
     for (const SheetArc* arc : DrawableArcs(sheet)) {
         const size_t from = static_cast<size_t>(arc->from);
         ArcShape shape;
         for (const TAcadPoint& p : PointsOfArc(sheet.corners[from], sheet.corners[(from + 1) % sheet.corners.size()],
                                                arc->bulge, shape))
-            extent.push_back(p);
+            points.push_back(p);
     }
-    long double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (size_t v = 0; v < extent.size(); ++v) {
-        const TAcadPoint& p = extent[v];
-        if (v == 0 || p.x < minX) minX = p.x;
-        if (v == 0 || p.x > maxX) maxX = p.x;
-        if (v == 0 || p.y < minY) minY = p.y;
-        if (v == 0 || p.y > maxY) maxY = p.y;
+    Extent e;
+    for (size_t v = 0; v < points.size(); ++v) {
+        const TAcadPoint& p = points[v];
+        if (v == 0 || p.x < e.minX) e.minX = p.x;
+        if (v == 0 || p.x > e.maxX) e.maxX = p.x;
+        if (v == 0 || p.y < e.minY) e.minY = p.y;
+        if (v == 0 || p.y > e.maxY) e.maxY = p.y;
     }
+    return e;
+}
+
+int64_t ScaleIn(const Extent& e, double denom, const PageBox& area) {
+    return SheetScaleToFit(static_cast<double>(e.maxX - e.minX) / denom, static_cast<double>(e.maxY - e.minY) / denom,
+                           std::max(20.0, area.Width() - 2 * kDrawingMargin),
+                           std::max(20.0, area.Height() - 2 * kDrawingMargin));
+}
+
+// The blocks as printed: the coordinate-method table numbers its corners
+// where the drawing does.
+std::vector<SheetBlock> PrintedBlocks(const SheetInput& sheet, bool cornerNumbers) {
+    std::vector<SheetBlock> blocks = sheet.blocks;
+    if (!cornerNumbers) return blocks;
+    bool paired = false;
+    for (SheetBlock& block : blocks) {
+        if (!block.cornerRows) continue;
+        block.headings.insert(block.headings.begin(), "No.");
+        for (size_t r = 0; r < block.rows.size(); ++r)
+            block.rows[r].insert(block.rows[r].begin(), r < sheet.corners.size() ? std::to_string(r + 1) : std::string());
+        paired = true;
+    }
+    if (!paired) {
+        SheetBlock names{"筆界点", {"No.", "点名"}, {}, {}, true};
+        for (size_t v = 0; v < sheet.cornerNames.size(); ++v) names.rows.push_back({std::to_string(v + 1), sheet.cornerNames[v]});
+        blocks.push_back(std::move(names));
+    }
+    return blocks;
+}
+
+// What each corner is labelled with: its name, or its number, which is its
+// row in the coordinate-method table (matched by name, each row once; the
+// table lists a file's corners in the file's order) or else its place in
+// the boundary's order.
+std::vector<std::string> CornerTexts(const SheetInput& sheet, bool cornerNumbers) {
+    if (!cornerNumbers) return sheet.cornerNames;
+    std::vector<std::string> texts;
+    for (size_t v = 0; v < sheet.cornerNames.size(); ++v) texts.push_back(std::to_string(v + 1));
+    for (const SheetBlock& block : sheet.blocks) {
+        if (!block.cornerRows) continue;
+        std::vector<bool> used(block.rows.size(), false);
+        for (size_t v = 0; v < sheet.cornerNames.size(); ++v)
+            for (size_t r = 0; r < block.rows.size() && r < sheet.corners.size(); ++r)
+                if (!used[r] && !block.rows[r].empty() && block.rows[r][0] == sheet.cornerNames[v]) {
+                    used[r] = true;
+                    texts[v] = std::to_string(r + 1);
+                    break;
+                }
+        break;
+    }
+    return texts;
+}
+
+// Paper, drawing area and pages: the tables beside the drawing where the
+// parcel keeps its scale (or reads well at 1/250 or larger), else on the
+// pages after it; A3 where the parcel does not fit B4 at a standard scale.
+void LayOutPages(const SheetInput& sheet, const Extent& extent, SheetLayout& layout) {
     const double denom = std::max(sheet.measureScaleDenom, 1);
-    layout.scale = RoundScaleToFit(static_cast<double>(maxX - minX) / denom, static_cast<double>(maxY - minY) / denom,
-                                   std::max(20.0, layout.drawingArea.Width() - 2 * kDrawingMargin),
-                                   std::max(20.0, layout.drawingArea.Height() - 2 * kDrawingMargin));
-    layout.mmPerUnit = 1000.0 / (denom * static_cast<double>(layout.scale));
-    layout.centreX = (minX + maxX) / 2;
-    layout.centreY = (minY + maxY) / 2;
-    for (const TAcadPoint& p : sheet.corners) layout.corners.push_back(layout.OnPage(p));
-    for (const SheetArc* arc : DrawableArcs(sheet)) layout.arcs.push_back(ArcOnPage(sheet, layout, *arc));
-    if (!layout.corners.empty()) {
-        std::vector<PagePoint> outline = layout.corners;
-        for (const PageArc& arc : layout.arcs) outline.insert(outline.end(), arc.points.begin(), arc.points.end());
-        layout.outlineBox = {layout.corners[0].x, layout.corners[0].y, layout.corners[0].x, layout.corners[0].y};
-        for (const PagePoint& p : outline) {
-            layout.outlineBox.left = std::min(layout.outlineBox.left, p.x);
-            layout.outlineBox.right = std::max(layout.outlineBox.right, p.x);
-            layout.outlineBox.top = std::min(layout.outlineBox.top, p.y);
-            layout.outlineBox.bottom = std::max(layout.outlineBox.bottom, p.y);
+    layout.paper = kPaperB4;
+    Frame f = FrameOf(layout.paper);
+    int64_t alone = ScaleIn(extent, denom, f.contents);
+    if (alone > 5000) {
+        const Frame a3 = FrameOf(kPaperA3);
+        if (ScaleIn(extent, denom, a3.contents) < alone) {
+            layout.paper = kPaperA3;
+            f = a3;
+            alone = ScaleIn(extent, denom, f.contents);
         }
     }
-    if (layout.corners.size() < 3) return layout;
+    layout.frame = f.frame;
+    layout.heading = f.heading;
+    layout.titleBlock = f.titleBlock;
+    layout.northArrow = {f.heading.right - 10, f.heading.top + 1, f.heading.right, f.heading.bottom - 1};
 
+    std::vector<std::vector<TablePiece>> columns = FlowTables(layout.blocks, f.contents.Height());
+    double tablesWidth = 0;
+    for (double w : ColumnWidthsOf(columns)) tablesWidth += w + kGap;
+    const PageBox beside{f.contents.left, f.contents.top, f.contents.right - tablesWidth, f.contents.bottom};
+    if (beside.Width() > 2 * kDrawingMargin + 20) {
+        const int64_t scale = ScaleIn(extent, denom, beside);
+        if (scale == alone || scale <= 250) {
+            layout.scale = scale;
+            layout.drawingArea = beside;
+            layout.pages = PagesOfColumns(std::move(columns), beside.right + kGap, f.contents.right, f.contents.top);
+            if (layout.pages.size() == 1) return;
+        }
+    }
+    layout.scale = alone;
+    layout.drawingArea = f.contents;
+    layout.pages = {SheetPage{}};
+    for (SheetPage& page : PagesOfColumns(FlowTables(layout.blocks, f.contents.Height()), f.contents.left,
+                                          f.contents.right, f.contents.top))
+        if (!page.tables.empty()) layout.pages.push_back(std::move(page));
+}
+
+void PlaceDrawing(const SheetInput& sheet, const Extent& extent, SheetLayout& layout) {
+    const double denom = std::max(sheet.measureScaleDenom, 1);
+    layout.mmPerUnit = 1000.0 / (denom * static_cast<double>(layout.scale));
+    layout.centreX = (extent.minX + extent.maxX) / 2;
+    layout.centreY = (extent.minY + extent.maxY) / 2;
+    layout.corners.clear();
+    layout.arcs.clear();
+    for (const TAcadPoint& p : sheet.corners) layout.corners.push_back(layout.OnPage(p));
+    for (const SheetArc* arc : DrawableArcs(sheet)) layout.arcs.push_back(ArcOnPage(sheet, layout, *arc));
+    if (layout.corners.empty()) return;
+    std::vector<PagePoint> outline = layout.corners;
+    for (const PageArc& arc : layout.arcs) outline.insert(outline.end(), arc.points.begin(), arc.points.end());
+    layout.outlineBox = {layout.corners[0].x, layout.corners[0].y, layout.corners[0].x, layout.corners[0].y};
+    for (const PagePoint& p : outline) {
+        layout.outlineBox.left = std::min(layout.outlineBox.left, p.x);
+        layout.outlineBox.right = std::max(layout.outlineBox.right, p.x);
+        layout.outlineBox.top = std::min(layout.outlineBox.top, p.y);
+        layout.outlineBox.bottom = std::max(layout.outlineBox.bottom, p.y);
+    }
+}
+
+// Whether every corner's name sits beside its corner.
+bool CornerNamesBeside(const SheetLayout& layout) {
+    for (const PageLabel& l : layout.labels)
+        for (size_t v = 0; v < layout.corners.size(); ++v)
+            if (l.leader && l.text == layout.cornerTexts[v] && l.anchor.x == layout.corners[v].x &&
+                l.anchor.y == layout.corners[v].y)
+                return false;
+    return true;
+}
+
+SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers) {
+    SheetLayout layout;
+    layout.cornerNumbers = cornerNumbers;
+    layout.blocks = PrintedBlocks(sheet, cornerNumbers);
+    layout.cornerTexts = CornerTexts(sheet, cornerNumbers);
+    const Extent extent = ExtentOf(sheet);
+    LayOutPages(sheet, extent, layout);
+    PlaceDrawing(sheet, extent, layout);
+    if (layout.corners.size() < 3) return layout;
     LabelPlacer placer(layout.drawingArea, DrawnLines(sheet, layout), layout.corners);
     std::vector<LabelRequest> labels;
     NumberLabels(sheet, layout, labels);
     LengthLabels(sheet, layout, labels);
-    CornerNameLabels(sheet, layout, labels);
+    CornerNameLabels(layout, labels);
     ArcLabels(sheet, layout, labels);
     placer.PlaceAll(labels);
     layout.labels = placer.labels();
+    return layout;
+}
+
+}  // namespace
+
+SheetLayout LayOutSheet(const SheetInput& sheet) {
+    SheetLayout layout = LayOutWith(sheet, false);
+    // Names that cannot sit beside their corners give way to the corners'
+    // numbers, short enough to, and the table pairs each number with its name.
+    bool numbered = true;
+    for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
+    if (!numbered && !CornerNamesBeside(layout)) layout = LayOutWith(sheet, true);
     return layout;
 }
 

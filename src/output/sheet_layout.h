@@ -1,8 +1,12 @@
 #pragma once
-// Where everything of a parcel's sheet goes: the paper (A4 landscape, or B4
-// when the tables need more than one column on A4), the round scale at which
-// the parcel fits its drawing area, the labels of the drawing, the tables
-// beside it and the title block. Millimetres on the page, y downward.
+// Where everything of a parcel's sheet goes, page by page. The first page
+// is the drawing: the parcel at a standard scale (1/250 where it fits and
+// reads well), its corner names, boundary lengths, the division with its
+// labels, the north arrow. The tables stand beside it where they fit
+// without making the drawing smaller, else they flow onto the pages after
+// it, in columns, a row never cut and a table carried on under its title
+// and headings again. Every page has the frame, the heading and the title
+// block with its page number. Millimetres on the page, y downward.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +20,8 @@ struct PaperSize {
     const char* name;
     double width, height;  // landscape
 };
-inline constexpr PaperSize kPaperA4{"A4", 297, 210};
 inline constexpr PaperSize kPaperB4{"B4", 364, 257};
+inline constexpr PaperSize kPaperA3{"A3", 420, 297};
 
 // Text sizes on the sheet (millimetres).
 inline constexpr double kSheetLabelText = 2.5;
@@ -25,10 +29,14 @@ inline constexpr double kSheetNumberRadius = 2.2;
 inline constexpr double kSheetTableText = 2.5;
 inline constexpr double kSheetRowHeight = 4.2;
 
-// The denominator of the largest of the round scales 1/100, 1/200, 1/250,
-// 1/300, 1/500, 1/600, 1/1000, ... (the same steps times each power of ten)
-// at which an extent of that many metres fits that many millimetres.
-int64_t RoundScaleToFit(double widthMetres, double heightMetres, double widthMm, double heightMm);
+// The scales a parcel is drawn at, largest first.
+inline constexpr int64_t kStandardScales[] = {100, 200, 250, 300, 500, 600, 1000, 2500, 5000};
+
+// The scale for an extent of that many metres in that many millimetres:
+// 1/250 where it fits and the parcel is not lost on the page at it, else
+// the largest standard scale that fits; beyond 1/5000, the round scales
+// 1/10000, 1/25000, 1/50000 ... that fit.
+int64_t SheetScaleToFit(double widthMetres, double heightMetres, double widthMm, double heightMm);
 
 // A piece of a block in one column of the tables: its title (the block's,
 // or the block's with （続き） on the pieces that carry it on), the headings
@@ -37,6 +45,7 @@ struct TablePiece {
     size_t block = 0;
     std::string title;
     size_t firstRow = 0, rowCount = 0;
+    std::vector<std::string> notes;  // the block's notes under its last rows, a line each
     double left = 0, top = 0;
     std::vector<double> columnWidths;
     double Width() const;
@@ -56,15 +65,31 @@ struct PageArc {
     std::vector<PagePoint> points;
 };
 
+// One page: its tables (on the first, beside the drawing where they fit).
+struct SheetPage {
+    std::vector<TablePiece> tables;
+};
+
 struct SheetLayout {
-    PaperSize paper = kPaperA4;
-    int64_t scale = 100;  // 1/scale
-    PageBox frame, drawingArea, titleBlock;
+    PaperSize paper = kPaperB4;
+    int64_t scale = 250;  // 1/scale
+    // The same on every page: the frame, the heading above the contents and
+    // the title block along the bottom.
+    PageBox frame, heading, titleBlock;
+    std::vector<SheetPage> pages;  // the drawing is on the first
+    PageBox drawingArea;
+    PageBox northArrow;
     std::vector<PagePoint> corners;  // the parcel's corners on the page
     std::vector<PageArc> arcs;       // its sides that are arcs
     PageBox outlineBox;              // and the bounding box of both
     std::vector<PageLabel> labels;   // corner names, triangle numbers, lengths
-    std::vector<TablePiece> tables;
+    // Corners labelled by their numbers, their names too many to sit beside
+    // them: the coordinate-method table then gives each name its number.
+    bool cornerNumbers = false;
+    std::vector<std::string> cornerTexts;  // what each corner is labelled with
+    // The blocks as the tables print them (the coordinate-method table with
+    // the corners' numbers where the drawing shows numbers).
+    std::vector<SheetBlock> blocks;
     // A corner of the drawing on the page.
     PagePoint OnPage(const TAcadPoint& p) const;
     double mmPerUnit = 1;
