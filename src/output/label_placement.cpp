@@ -145,13 +145,16 @@ bool LabelPlacer::FitsAlone(const LabelRequest& r) const {
     return false;
 }
 
-void LabelPlacer::PlaceAll(const std::vector<LabelRequest>& requests) {
+void LabelPlacer::PlaceAll(const std::vector<LabelRequest>& requests, const std::vector<bool>& first) {
     std::vector<bool> fits;
     for (const LabelRequest& r : requests) fits.push_back(FitsAlone(r));
+    const auto urgent = [&first](size_t n) { return n < first.size() && first[n]; };
     for (size_t n = 0; n < requests.size(); ++n)
-        if (!fits[n]) Place(requests[n]);
+        if (urgent(n)) Place(requests[n]);
     for (size_t n = 0; n < requests.size(); ++n)
-        if (fits[n]) Place(requests[n]);
+        if (!urgent(n) && !fits[n]) Place(requests[n]);
+    for (size_t n = 0; n < requests.size(); ++n)
+        if (!urgent(n) && fits[n]) Place(requests[n]);
 }
 
 bool LabelPlacer::LeaderClear(const PageSegment& leader) const {
@@ -225,8 +228,12 @@ const PageLabel& LabelPlacer::Place(std::string text, double width, double heigh
     });
     if (placedOutside) return Keep(std::move(label));
     if (inside) return Keep(std::move(*inside));
-    if (across) return Keep(std::move(*across));
+    if (across) {
+        across->crossing = true;
+        return Keep(std::move(*across));
+    }
     label.leader = false;
+    label.crossing = true;
     label.anchor = anchor;
     label.box = PageBox::Around(spots.empty() ? anchor : spots.front(), width, height);
     return Keep(std::move(label));

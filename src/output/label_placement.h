@@ -39,6 +39,9 @@ struct PageLabel {
     PagePoint anchor;     // what the label names
     bool leader = false;  // away from its anchor, a line drawn between
     bool circled = false;
+    // Placed where it meets what is drawn: its leader passes under other
+    // labels, or no free place was left for it at all.
+    bool crossing = false;
     // The leader's end on the label's box.
     PagePoint LeaderEnd() const;
 };
@@ -113,10 +116,11 @@ public:
         return Place(r.text, r.width, r.height, r.anchors, r.spots, r.outside, r.circled);
     }
 
-    // Every label: first those that would fit none of their spots on an
-    // empty page (too small a triangle, too short a side), each with a
-    // leader whose way out nothing blocks yet; then the others in order.
-    void PlaceAll(const std::vector<LabelRequest>& requests);
+    // Every label: first those marked in first, then those that would fit
+    // none of their spots on an empty page (too small a triangle, too short
+    // a side), each with a leader whose way out nothing blocks yet; then the
+    // others in order. Labels are kept in the order placed.
+    void PlaceAll(const std::vector<LabelRequest>& requests, const std::vector<bool>& first = {});
 
     const std::vector<PageLabel>& labels() const { return labels_; }
 

@@ -31,15 +31,16 @@ SheetCanvas::SheetCanvas(double widthMm, double heightMm, std::string_view attri
     svg_ += ">\n";
 }
 
-void SheetCanvas::Line(PagePoint a, PagePoint b, std::string_view style) {
+void SheetCanvas::Line(PagePoint a, PagePoint b, std::string_view style, bool underLabels) {
     svg_.append("<line x1=\"").append(N(a.x)).append("\" y1=\"").append(N(a.y)).append("\" x2=\"").append(N(b.x));
     svg_.append("\" y2=\"").append(N(b.y)).append("\" ").append(style).append("/>\n");
-    NoteLine(a, b);
+    NoteLine(a, b, underLabels);
 }
 
-void SheetCanvas::NoteLine(PagePoint a, PagePoint b) {
+void SheetCanvas::NoteLine(PagePoint a, PagePoint b, bool underLabels) {
     SheetElement e;
     e.kind = SheetElement::Kind::Line;
+    e.underLabels = underLabels;
     e.segment = {a, b};
     e.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     elements_.push_back(std::move(e));

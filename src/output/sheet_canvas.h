@@ -23,6 +23,9 @@ struct SheetElement {
     PageSegment segment;
     std::string text;
     double size = 0;  // a text's height
+    // A leader that had to pass under other labels' white grounds, the
+    // parcel too crowded for a way round them.
+    bool underLabels = false;
 };
 
 class SheetCanvas {
@@ -30,7 +33,7 @@ public:
     // A page of that size in millimetres; attributes go on its svg element.
     SheetCanvas(double widthMm, double heightMm, std::string_view attributes = {});
 
-    void Line(PagePoint a, PagePoint b, std::string_view style);
+    void Line(PagePoint a, PagePoint b, std::string_view style, bool underLabels = false);
     // A stroked rectangle (frame) or a fill (ground), by its style.
     void Rect(const PageBox& box, std::string_view style, bool stroked);
     void Circle(PagePoint centre, double radius, std::string_view style);
@@ -44,7 +47,7 @@ public:
     void Raw(std::string_view markup);
     // A segment of the drawing the check reads without markup of its own
     // (the steps of an arc drawn by a path).
-    void NoteLine(PagePoint a, PagePoint b);
+    void NoteLine(PagePoint a, PagePoint b, bool underLabels = false);
 
     const std::vector<SheetElement>& elements() const { return elements_; }
     // The markup, closed.

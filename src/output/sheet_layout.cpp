@@ -45,7 +45,7 @@ std::vector<double> ColumnWidths(const SheetBlock& block) {
 // The lines a block's notes take at the width of its table.
 std::vector<std::string> WrappedNotes(const SheetBlock& block, double width) {
     std::vector<std::string> lines;
-    const double limit = std::max(width, 60.0) / kSheetTableText;
+    const double limit = std::max(width - 2 * kCellPadding, 4 * kSheetTableText) / kSheetTableText;
     for (const std::string& note : block.notes) {
         std::string line;
         for (size_t n = 0; n < note.size();) {
@@ -475,22 +475,39 @@ std::vector<std::string> CornerTexts(const SheetInput& sheet, bool cornerNumbers
     return texts;
 }
 
+// The scale asked for (0: the rule's), and whether the tables may stand
+// beside the drawing.
+struct PageChoice {
+    int64_t scale = 0;
+    bool beside = true;
+};
+
+bool FitsAt(const Extent& e, double denom, int64_t scale, const PageBox& area) {
+    const double mm = 1000.0 / (denom * static_cast<double>(scale));
+    return static_cast<double>(e.maxX - e.minX) * mm <= area.Width() - 2 * kDrawingMargin &&
+           static_cast<double>(e.maxY - e.minY) * mm <= area.Height() - 2 * kDrawingMargin;
+}
+
+Frame PaperFor(const Extent& extent, double denom, SheetLayout& layout) {
+    layout.paper = kPaperB4;
+    Frame f = FrameOf(layout.paper);
+    if (ScaleIn(extent, denom, f.contents) > 5000) {
+        const Frame a3 = FrameOf(kPaperA3);
+        if (ScaleIn(extent, denom, a3.contents) < ScaleIn(extent, denom, f.contents)) {
+            layout.paper = kPaperA3;
+            f = a3;
+        }
+    }
+    return f;
+}
+
 // Paper, drawing area and pages: the tables beside the drawing where the
 // parcel keeps its scale (or reads well at 1/250 or larger), else on the
 // pages after it; A3 where the parcel does not fit B4 at a standard scale.
-void LayOutPages(const SheetInput& sheet, const Extent& extent, SheetLayout& layout) {
+void LayOutPages(const SheetInput& sheet, const Extent& extent, const PageChoice& choice, SheetLayout& layout) {
     const double denom = std::max(sheet.measureScaleDenom, 1);
-    layout.paper = kPaperB4;
-    Frame f = FrameOf(layout.paper);
-    int64_t alone = ScaleIn(extent, denom, f.contents);
-    if (alone > 5000) {
-        const Frame a3 = FrameOf(kPaperA3);
-        if (ScaleIn(extent, denom, a3.contents) < alone) {
-            layout.paper = kPaperA3;
-            f = a3;
-            alone = ScaleIn(extent, denom, f.contents);
-        }
-    }
+    const Frame f = PaperFor(extent, denom, layout);
+    const int64_t alone = choice.scale != 0 ? choice.scale : ScaleIn(extent, denom, f.contents);
     layout.frame = f.frame;
     layout.heading = f.heading;
     layout.titleBlock = f.titleBlock;
@@ -500,9 +517,10 @@ void LayOutPages(const SheetInput& sheet, const Extent& extent, SheetLayout& lay
     double tablesWidth = 0;
     for (double w : ColumnWidthsOf(columns)) tablesWidth += w + kGap;
     const PageBox beside{f.contents.left, f.contents.top, f.contents.right - tablesWidth, f.contents.bottom};
-    if (beside.Width() > 2 * kDrawingMargin + 20) {
-        const int64_t scale = ScaleIn(extent, denom, beside);
-        if (scale == alone || scale <= 250) {
+    if (choice.beside && beside.Width() > 2 * kDrawingMargin + 20) {
+        const int64_t scale = choice.scale != 0 ? (FitsAt(extent, denom, choice.scale, beside) ? choice.scale : 0)
+                                                : ScaleIn(extent, denom, beside);
+        if (scale != 0 && (scale == alone || scale <= 250)) {
             layout.scale = scale;
             layout.drawingArea = beside;
             layout.pages = PagesOfColumns(std::move(columns), beside.right + kGap, f.contents.right, f.contents.top);
@@ -548,24 +566,55 @@ bool CornerNamesBeside(const SheetLayout& layout) {
     return true;
 }
 
-SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers) {
+// The labels placed, again with those whose leaders had to pass under
+// other labels placed first, while that leaves fewer of them crossing.
+std::vector<PageLabel> PlacedLabels(const SheetLayout& layout, const std::vector<PageSegment>& lines,
+                                    const std::vector<LabelRequest>& requests) {
+    constexpr int kRounds = 4;
+    std::vector<bool> first(requests.size(), false);
+    std::vector<PageLabel> best;
+    size_t bestCrossing = requests.size() + 1;
+    for (int round = 0; round < kRounds; ++round) {
+        LabelPlacer placer(layout.drawingArea, lines, layout.corners);
+        placer.PlaceAll(requests, first);
+        std::vector<PageLabel> placed = placer.labels();
+        size_t crossing = 0;
+        for (const PageLabel& l : placed) crossing += l.crossing ? 1 : 0;
+        if (crossing < bestCrossing) {
+            bestCrossing = crossing;
+            best = std::move(placed);
+        }
+        if (bestCrossing == 0) break;
+        // Which requests crossed: labels keep their requests' texts and anchors.
+        for (size_t n = 0; n < requests.size(); ++n)
+            for (const PageLabel& l : placer.labels())
+                if (l.crossing && l.text == requests[n].text && !requests[n].anchors.empty() &&
+                    std::hypot(l.anchor.x - requests[n].anchors.front().x, l.anchor.y - requests[n].anchors.front().y) < 1e-9)
+                    first[n] = true;
+    }
+    return best;
+}
+
+SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice = {}) {
     SheetLayout layout;
     layout.cornerNumbers = cornerNumbers;
     layout.blocks = PrintedBlocks(sheet, cornerNumbers);
     layout.cornerTexts = CornerTexts(sheet, cornerNumbers);
     const Extent extent = ExtentOf(sheet);
-    LayOutPages(sheet, extent, layout);
+    LayOutPages(sheet, extent, choice, layout);
     PlaceDrawing(sheet, extent, layout);
     if (layout.corners.size() < 3) return layout;
-    LabelPlacer placer(layout.drawingArea, DrawnLines(sheet, layout), layout.corners);
     std::vector<LabelRequest> labels;
     NumberLabels(sheet, layout, labels);
     LengthLabels(sheet, layout, labels);
     CornerNameLabels(layout, labels);
     ArcLabels(sheet, layout, labels);
-    placer.PlaceAll(labels);
-    layout.labels = placer.labels();
+    layout.labels = PlacedLabels(layout, DrawnLines(sheet, layout), labels);
     return layout;
+}
+
+size_t Crossing(const SheetLayout& layout) {
+    return static_cast<size_t>(std::count_if(layout.labels.begin(), layout.labels.end(), [](const PageLabel& l) { return l.crossing; }));
 }
 
 }  // namespace
@@ -577,6 +626,22 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     bool numbered = true;
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
     if (!numbered && !CornerNamesBeside(layout)) layout = LayOutWith(sheet, true);
+    // Labels crowded so that a leader passes under another: the drawing
+    // larger, at the standard scales that still fit, with the tables beside
+    // it and then on their own pages.
+    if (Crossing(layout) == 0) return layout;
+    const Extent extent = ExtentOf(sheet);
+    const double denom = std::max(sheet.measureScaleDenom, 1);
+    SheetLayout probe;
+    const PageBox contents = PaperFor(extent, denom, probe).contents;
+    for (auto scale = std::rbegin(kStandardScales); scale != std::rend(kStandardScales); ++scale) {
+        if (*scale >= layout.scale || !FitsAt(extent, denom, *scale, contents)) continue;
+        for (const bool beside : {true, false}) {
+            SheetLayout larger = LayOutWith(sheet, layout.cornerNumbers, PageChoice{*scale, beside});
+            if (Crossing(larger) < Crossing(layout)) layout = std::move(larger);
+            if (Crossing(layout) == 0) return layout;
+        }
+    }
     return layout;
 }
 

@@ -24,8 +24,8 @@ inline constexpr PaperSize kPaperB4{"B4", 364, 257};
 inline constexpr PaperSize kPaperA3{"A3", 420, 297};
 
 // Text sizes on the sheet (millimetres).
-inline constexpr double kSheetLabelText = 2.5;
-inline constexpr double kSheetNumberRadius = 2.2;
+inline constexpr double kSheetLabelText = 2.0;
+inline constexpr double kSheetNumberRadius = 1.8;
 inline constexpr double kSheetTableText = 2.5;
 inline constexpr double kSheetRowHeight = 4.2;
 

@@ -16,7 +16,7 @@ constexpr const char* kRule = "stroke=\"black\" stroke-width=\"0.2\"";
 // a path that follows them, each arc's chord left thin and dashed beneath
 // as the side of its triangle.
 void Outline(const SheetLayout& layout, SheetCanvas& page) {
-    const std::string style = "stroke=\"" + std::string(kSheetOutlineColour) +
+    const std::string style = "fill=\"none\" stroke=\"" + std::string(kSheetOutlineColour) +
                               "\" stroke-width=\"0.5\" stroke-linejoin=\"round\"/>\n";
     const size_t n = layout.corners.size();
     std::vector<const PageArc*> arcOf(n, nullptr);
@@ -28,14 +28,14 @@ void Outline(const SheetLayout& layout, SheetCanvas& page) {
             page.NoteLine(layout.corners[v], layout.corners[(v + 1) % n]);
     }
     if (layout.arcs.empty()) {
-        std::string svg = "<polygon id=\"parcel-outline\" fill=\"none\" points=\"";
+        std::string svg = "<polygon id=\"parcel-outline\" points=\"";
         for (const PagePoint& p : layout.corners) svg += N(p.x) + "," + N(p.y) + " ";
         page.Raw(svg + "\" " + style);
         return;
     }
     for (const PageArc& arc : layout.arcs)
         page.Line(arc.from, arc.to, "class=\"chord\" stroke=\"#707070\" stroke-width=\"0.2\" stroke-dasharray=\"0.8 0.6\"");
-    std::string svg = "<path id=\"parcel-outline\" fill=\"none\" d=\"M " + N(layout.corners[0].x) + "," + N(layout.corners[0].y);
+    std::string svg = "<path id=\"parcel-outline\" d=\"M " + N(layout.corners[0].x) + "," + N(layout.corners[0].y);
     for (size_t v = 0; v < n; ++v) {
         const PagePoint& next = layout.corners[(v + 1) % n];
         if (const PageArc* arc = arcOf[v])
@@ -67,7 +67,7 @@ void Labels(const SheetLayout& layout, SheetCanvas& page) {
     // Leaders first: where a crowded parcel leaves one no way but across
     // another label, it passes under that label's white ground.
     for (const PageLabel& l : layout.labels)
-        if (l.leader) page.Line(l.anchor, l.LeaderEnd(), "stroke=\"#707070\" stroke-width=\"0.2\"");
+        if (l.leader) page.Line(l.anchor, l.LeaderEnd(), "stroke=\"#707070\" stroke-width=\"0.2\"", l.crossing);
     for (const PageLabel& l : layout.labels) {
         if (l.circled) {
             page.Circle(l.box.Centre(), kSheetNumberRadius, "fill=\"white\" stroke=\"black\" stroke-width=\"0.25\"");
@@ -219,7 +219,8 @@ std::string StandaloneSvg(const SheetPageMarkup& page) {
 }
 
 std::string SheetHtml(const SheetInput& sheet, const SheetLayout& layout, const std::vector<SheetPageMarkup>& pages) {
-    const std::string w = N(layout.paper.width), h = N(layout.paper.height);
+    const std::string w = std::to_string(static_cast<int>(layout.paper.width)),
+                      h = std::to_string(static_cast<int>(layout.paper.height));
     std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        XmlEscaped("地積測量図 " + sheet.title.parcel) + "</title>\n<style>\n";
     html += "@page { size: " + w + "mm " + h + "mm; margin: 0; }\n";

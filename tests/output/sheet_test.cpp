@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +21,7 @@
 #include "output/svg_sheet.h"
 #include "geometry/text_helpers.h"
 #include "support/parcels.h"
+#include "support/sheet_check.h"
 #include "support/test_files.h"
 
 namespace zelkan {
@@ -53,7 +56,9 @@ Sheet MeasuredSheet(const std::vector<TAcadPoint>& corners, bool heron, const st
     const RunResult result = MeasureParcel(*s.state, settings, request, control, clock);
     EXPECT_EQ(result.outcome, RunOutcome::Drawn);
     s.table = LastRunTableValues(*s.state, settings);
-    s.input = SheetInputOf(s.state->tables, s.table, measureScaleDenom,
+    RunRounding rounding;
+    TakeRoundingRules(settings, rounding);
+    s.input = SheetInputOf(s.state->tables, s.table, rounding, measureScaleDenom,
                            names.empty() ? names : CornerNamesInTableOrder(s.state->tables, corners, names));
     EXPECT_EQ(s.input.corners.size(), static_cast<size_t>(result.xynum));
     s.layout = LayOutSheet(s.input);
@@ -69,6 +74,20 @@ std::vector<TAcadPoint> Corners(const sample::Polygon& polygon) {
 bool Inside(const PageBox& inner, const PageBox& outer) {
     return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
            inner.bottom <= outer.bottom;
+}
+
+// Every page as printed: nothing beyond the frame, no text smaller than
+// the smallest, no text on another or on a line.
+void ExpectCleanPages(const Sheet& s, const std::string& what, bool leadersClear = true) {
+    const std::vector<SheetPageMarkup> pages = SheetPages(s.input, s.layout);
+    ASSERT_EQ(pages.size(), s.layout.pages.size()) << what;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const std::vector<std::string> faults = test::SheetPageFaults(pages[k].elements, s.layout.frame, kSheetSmallestText, !leadersClear);
+        if (std::getenv("ZELKAN_SHEET_FAULTS") != nullptr)
+            for (const std::string& f : faults) std::cerr << what << ": " << f << "\n";
+        EXPECT_TRUE(faults.empty()) << what << ", page " << k + 1 << ": " << faults.size() << " faults, first "
+                                    << (faults.empty() ? "" : faults.front()) << (faults.size() > 1 ? ", " + faults[1] : "") << (faults.size() > 2 ? ", " + faults[2] : "");
+    }
 }
 
 // What a reader of the sheet relies on: no two labels overlap, none leaves
@@ -108,29 +127,34 @@ void ExpectReadableLabels(const Sheet& s, const std::string& what, bool leadersC
         for (size_t v = 0; v + 1 < row.values.size(); ++v)  // the lengths, not the area
             EXPECT_GE(texts.count(Trimmed(row.values[v])), 1u) << what << ": " << row.values[v];
     }
-    for (const std::string& name : s.input.cornerNames) EXPECT_GE(texts.count(name), 1u) << what << ": corner " << name;
+    for (const std::string& name : s.layout.cornerTexts) EXPECT_GE(texts.count(name), 1u) << what << ": corner " << name;
     // The parcel lies inside its drawing area, clear of the tables and the title block.
     EXPECT_TRUE(Inside(s.layout.outlineBox, s.layout.drawingArea)) << what;
     EXPECT_FALSE(BoxesOverlap(s.layout.drawingArea, s.layout.titleBlock)) << what;
-    for (const TablePiece& piece : s.layout.tables) {
-        const PageBox box{piece.left, piece.top, piece.left + piece.Width(), piece.top + piece.Height()};
-        EXPECT_FALSE(BoxesOverlap(s.layout.drawingArea, box)) << what << ": " << piece.title;
-        EXPECT_FALSE(BoxesOverlap(s.layout.titleBlock, box)) << what << ": " << piece.title;
-        EXPECT_TRUE(Inside(box, s.layout.frame)) << what << ": " << piece.title;
-    }
+    for (const SheetPage& page : s.layout.pages)
+        for (const TablePiece& piece : page.tables) {
+            const PageBox box{piece.left, piece.top, piece.left + piece.Width(), piece.top + piece.Height()};
+            if (&page == &s.layout.pages.front()) {
+                EXPECT_FALSE(BoxesOverlap(s.layout.drawingArea, box)) << what << ": " << piece.title;
+            }
+            EXPECT_FALSE(BoxesOverlap(s.layout.titleBlock, box)) << what << ": " << piece.title;
+            EXPECT_TRUE(Inside(box, s.layout.frame)) << what << ": " << piece.title;
+        }
+    ExpectCleanPages(s, what, leadersClear);
 }
 
-TEST(RoundScale, TheLargestRoundScaleAtWhichTheParcelFits) {
+TEST(SheetScale, TwoFiftyWhereItFitsAndReadsElseTheLargestStandardScaleThatFits) {
     struct Case {
         double widthMetres, heightMetres;
         int64_t scale;
     } cases[] = {
-        {5, 5, 100},        {20, 15, 100},       {20.01, 15, 200},  {40, 10, 200},      {45, 10, 250},
-        {60, 10, 300},      {60.01, 10, 500},    {10, 90, 600},     {10, 90.01, 1000},  {1000, 100, 5000},
-        {1000.5, 100, 6000}, {1300, 10, 10000},  {0, 0, 100},
+        {5, 5, 100},        {20, 15, 250},      {14.9, 10, 100},     {15, 10, 250},      {20.01, 15, 250},
+        {50, 37.5, 250},    {50.01, 10, 300},   {60, 10, 300},       {60.01, 10, 500},   {10, 90, 600},
+        {10, 90.01, 1000},  {300, 10, 2500},    {1000, 100, 5000},   {1000.5, 100, 10000}, {2000.5, 10, 25000},
+        {0, 0, 100},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RoundScaleToFit(c.widthMetres, c.heightMetres, 200, 150), c.scale) << c.widthMetres << " x " << c.heightMetres;
+        EXPECT_EQ(SheetScaleToFit(c.widthMetres, c.heightMetres, 200, 150), c.scale) << c.widthMetres << " x " << c.heightMetres;
 }
 
 TEST(SheetLayout, LabelsNeverOverlapOnTheSamplesAndOnSlivers) {
@@ -180,39 +204,121 @@ TEST(SheetLayout, ASlenderTrianglesNumberGoesOutsideWithALeader) {
 TEST(SheetLayout, TheScaleOnThePageIsTheScaleOfTheDrawing) {
     // 24 m by 18 m in drawing units of millimetres (計測縮尺 1/1000).
     const Sheet s = MeasuredSheet({{0, 0, 0}, {24000, 0, 0}, {24000, 18000, 0}, {0, 18000, 0}}, true, {}, 1000);
-    EXPECT_EQ(s.layout.paper.name, std::string("A4"));
-    EXPECT_EQ(s.layout.scale, 200);
-    EXPECT_NEAR(s.layout.outlineBox.Width(), 24.0 * 1000 / 200, 1e-9);
-    EXPECT_NEAR(s.layout.outlineBox.Height(), 18.0 * 1000 / 200, 1e-9);
+    EXPECT_EQ(s.layout.paper.name, std::string("B4"));
+    EXPECT_EQ(s.layout.scale, 250);
+    EXPECT_NEAR(s.layout.outlineBox.Width(), 24.0 * 1000 / 250, 1e-9);
+    EXPECT_NEAR(s.layout.outlineBox.Height(), 18.0 * 1000 / 250, 1e-9);
     // North up: the corner with the larger y is higher on the page.
     EXPECT_LT(s.layout.OnPage({0, 18000, 0}).y, s.layout.OnPage({0, 0, 0}).y);
+    // A small lot keeps its tables beside it on the one page.
+    ASSERT_EQ(s.layout.pages.size(), 1u);
+    EXPECT_EQ(s.layout.pages[0].tables.size(), 1u);
 }
 
-TEST(SheetLayout, ALongTableGoesOnB4AndIsCarriedOnInColumns) {
+TEST(SheetLayout, ALongTableFlowsOntoPagesAfterTheDrawingAndEveryPageSaysWhichItIs) {
     const Sheet s = MeasuredSheet(Corners(sample::IrregularLot(100, 11)), true);
     ASSERT_EQ(s.table.rows.size(), 98u);
-    EXPECT_EQ(s.layout.paper.name, std::string("B4"));
-    ASSERT_GE(s.layout.tables.size(), 2u);
-    EXPECT_EQ(s.layout.tables[1].title, "求積表（ヘロン）（続き）");
+    ASSERT_GE(s.layout.pages.size(), 2u);
+    EXPECT_TRUE(s.layout.pages[0].tables.empty());  // the drawing has the first page to itself
+    std::vector<TablePiece> pieces;
+    for (const SheetPage& page : s.layout.pages) pieces.insert(pieces.end(), page.tables.begin(), page.tables.end());
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].title, "求積表（ヘロン）");
+    EXPECT_EQ(pieces[1].title, "求積表（ヘロン）（続き）");
     size_t rows = 0;
-    for (const TablePiece& piece : s.layout.tables) {
-        EXPECT_EQ(piece.firstRow, rows);
+    for (const TablePiece& piece : pieces) {
+        EXPECT_EQ(piece.firstRow, rows);  // no row left out or cut in two
         rows += piece.rowCount;
     }
     EXPECT_EQ(rows, s.input.blocks[0].rows.size());  // 98 triangles, 合計 and 面積
     ExpectReadableLabels(s, "100 corners", false);
+
+    const std::vector<SheetPageMarkup> pages = SheetPages(s.input, s.layout);
+    const std::string count = std::to_string(pages.size());
+    for (size_t k = 0; k < pages.size(); ++k) {
+        EXPECT_NE(pages[k].svg.find(">" + std::to_string(k + 1) + "/" + count + "</text>"), std::string::npos) << k;
+        if (k > 0) {
+            EXPECT_NE(pages[k].svg.find(">No.</text>"), std::string::npos) << k;  // the headings again
+        }
+    }
+    // The totals on the page where the table ends.
+    EXPECT_NE(pages.back().svg.find(">合計</text>"), std::string::npos);
+    const std::string html = SheetHtml(s.input, s.layout, pages);
+    EXPECT_NE(html.find("@page { size: 364mm 257mm; margin: 0; }"), std::string::npos);
+    for (const SheetPageMarkup& page : pages) EXPECT_NE(html.find(page.svg), std::string::npos);
+    EXPECT_EQ(html.find("<?xml"), std::string::npos);
 }
 
 TEST(SheetLayout, MoreBlocksFollowTheAreaTable) {
     Sheet s = MeasuredSheet(Corners(sample::IrregularLot(12, 3)), false);
-    s.input.blocks.push_back(SheetBlock{"座標求積表", {"点名", "X", "Y"}, {{"1", "10.000", "20.000"}}});
+    s.input.blocks.push_back(SheetBlock{"座標求積表", {"点名", "X", "Y"}, {{"1", "10.000", "20.000"}}, {}, true});
     const SheetLayout layout = LayOutSheet(s.input);
-    ASSERT_EQ(layout.tables.size(), 2u);
-    EXPECT_EQ(layout.tables[1].block, 1u);
-    EXPECT_GT(layout.tables[1].top, layout.tables[0].top + layout.tables[0].Height());
+    ASSERT_EQ(layout.pages.size(), 1u);
+    const std::vector<TablePiece>& tables = layout.pages[0].tables;
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[1].block, 1u);
+    EXPECT_GT(tables[1].top, tables[0].top + tables[0].Height());
     const std::string svg = SheetSvg(s.input, layout);
     EXPECT_NE(svg.find(">座標求積表</text>"), std::string::npos);
     EXPECT_NE(svg.find(">10.000</text>"), std::string::npos);
+}
+
+TEST(SheetInput, RowsBeyondTheirBoundAreMarkedAndTheRowBoundLineFollowsTheTable) {
+    AreaTableValues table;
+    table.heron = false;
+    table.rows = {{1, {"10.00", "5.00", "50.0000"}, 0.5, false}, {2, {"233.00", "0.00", "0.0000"}, 12.0, true}};
+    table.totalText = "50.0000";
+    table.halfText = "25.0000";
+    table.resultText = "25.00";
+    SheetBlock block = AreaTableBlock(table);
+    ASSERT_EQ(block.headings.size(), 5u);
+    EXPECT_EQ(block.rows[0].back(), "");
+    EXPECT_EQ(block.rows[1].back(), kRowBeyondBoundMark);
+    EXPECT_EQ(block.rows.back(), (std::vector<std::string>{"", "", "面積", "25.00", ""}));
+    table.rows[1].beyondBound = false;
+    EXPECT_EQ(AreaTableBlock(table).headings.size(), 4u);  // no mark, no column
+
+    // The note goes under the table, wrapped to fit, on the page the table ends.
+    Sheet s = MeasuredSheet(Corners(sample::IrregularLot(12, 3)), false);
+    s.input.blocks[0].notes.push_back("行誤差 12.00 倍、限度を超える行 1（倍率 4）。限度内の分割はありません。三斜 なら限度内で測れます");
+    s.layout = LayOutSheet(s.input);
+    const TablePiece& piece = s.layout.pages.back().tables.back();
+    ASSERT_GE(piece.notes.size(), 2u);
+    EXPECT_EQ(piece.notes[0].rfind("行誤差 12.00 倍", 0), 0u);
+    ExpectCleanPages(s, "row bound note");
+}
+
+TEST(SheetLayout, CornerNamesTooCrowdedToSitBesideTheirCornersGiveWayToNumbers) {
+    // A wall line surveyed every 5 cm: long names cannot sit beside corners 0.2 mm apart.
+    std::vector<TAcadPoint> corners{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}};
+    std::vector<std::string> names{"境界標A-1", "境界標A-2", "境界標A-3"};
+    for (int k = 1; k < 40; ++k) {
+        corners.push_back({0, 20 - 0.05L * k, 0});
+        names.push_back("境界標B-" + std::to_string(k));
+    }
+    Sheet s = MeasuredSheet(corners, false, names);
+    EXPECT_TRUE(s.layout.cornerNumbers);
+    // Without a coordinate-method table, a table of the names by number.
+    const SheetBlock& list = s.layout.blocks.back();
+    EXPECT_EQ(list.headings, (std::vector<std::string>{"No.", "点名"}));
+    ASSERT_EQ(list.rows.size(), s.input.cornerNames.size());
+    for (size_t v = 0; v < list.rows.size(); ++v) {
+        EXPECT_EQ(list.rows[v][0], s.layout.cornerTexts[v]);
+        EXPECT_EQ(list.rows[v][1], s.input.cornerNames[v]);
+    }
+    ExpectReadableLabels(s, "crowded names", false);
+
+    // With one, the table numbers its rows and the drawing follows them.
+    s.input.blocks.push_back(SheetBlock{kCoordinateTableTitle, {"点名", "X", "Y"}, {}, {}, true});
+    for (size_t v = s.input.cornerNames.size(); v-- > 0;) s.input.blocks.back().rows.push_back({s.input.cornerNames[v], "0", "0"});
+    s.layout = LayOutSheet(s.input);
+    ASSERT_TRUE(s.layout.cornerNumbers);
+    const SheetBlock& coordinates = s.layout.blocks.back();
+    EXPECT_EQ(coordinates.headings.front(), "No.");
+    for (size_t v = 0; v < s.input.cornerNames.size(); ++v) {
+        const size_t row = std::stoul(s.layout.cornerTexts[v]) - 1;
+        EXPECT_EQ(coordinates.rows[row][1], s.input.cornerNames[v]) << v;
+    }
 }
 
 TEST(SheetInput, CornerNamesFollowTheirCornersIntoTheTablesOrder) {
@@ -286,9 +392,11 @@ TEST(SvgSheet, ACurvedSideIsAnArcWithItsNameAndItsSegmentRows) {
             ASSERT_EQ(s.state->tables.segments.size(), 1u);
             // The area table's segment rows as its writer fills them (by hand here).
             s.table.segments = {AreaTableValues::SegmentRow{"弓1", "  3.00", "  4.24", "90°00′00″", "  5.1372", -1, 0, false}};
-            s.input = SheetInputOf(s.state->tables, s.table, 1, {});
             SanshaSettings settings;
             settings.useHeron = heron;
+            RunRounding rounding;
+            TakeRoundingRules(settings, rounding);
+            s.input = SheetInputOf(s.state->tables, s.table, rounding, 1, {});
             for (SheetBlock& block : RegistrationBlocks(LastRunRegistration(*s.state, settings)))
                 s.input.blocks.push_back(std::move(block));
             s.layout = LayOutSheet(s.input);
