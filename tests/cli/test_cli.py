@@ -275,7 +275,13 @@ class Cli(unittest.TestCase):
             self.assertIn(f">{base}</text>", text)
             self.assertIn(f">{height}</text>", text)
         self.assertIn(f">{totals['面積']}</text>", text)
-        self.assertEqual(len(re.findall(r'<circle [^>]*r="2.20"', text)), 6)
+        self.assertEqual(len(re.findall(r'<circle [^>]*r="1.80"', text)), 6)
+        # The row bound's line under the table, and the pages in one document to print.
+        self.assertIn(">行誤差 ", text)
+        html = (self.dir / "p.html").read_text(encoding="utf-8")
+        self.assertIn("@page { size: 364mm 257mm; margin: 0; }", html)
+        self.assertIn(text[text.index("<svg"):], html)
+        self.assertIn(str(self.dir / "p.html"), out)
 
     def test_bad_input(self):
         empty = self.dir / "empty.dxf"
