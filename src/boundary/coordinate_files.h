@@ -34,6 +34,9 @@ struct ParcelRecord {
     // The coordinate system where the files of an archive each name their
     // own (empty: the file's zone).
     std::string zone{};
+    // The 地番区域 (大字 and 丁目) where the file names it: a registry map's
+    // 大字名 and 丁目名; empty otherwise.
+    std::string district{};
 };
 
 struct CoordinateFile {

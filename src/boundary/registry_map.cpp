@@ -28,7 +28,6 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 
 struct Gathered {
     std::vector<ParcelRecord> parcels;
-    std::vector<std::string> districts;
     int xmlFiles = 0;  // read or not
 
     // What could not be read is listed where its parcels would have been.
@@ -37,7 +36,6 @@ struct Gathered {
         record.name = label;
         record.problem = reason;
         parcels.push_back(std::move(record));
-        districts.emplace_back();
     }
 };
 
@@ -59,7 +57,7 @@ void ReadArchive(ZipArchive& archive, int depth, Gathered& gathered) {
                     ReadArchive(inner, depth + 1, gathered);
                 } else {
                     ++gathered.xmlFiles;
-                    AppendRegistryMapParcels(bytes, label, gathered.parcels, gathered.districts);
+                    AppendRegistryMapParcels(bytes, label, gathered.parcels);
                 }
             } catch (const InputOutputError& e) {
                 gathered.Unreadable(label, e.what());
@@ -89,9 +87,9 @@ CoordinateFile ReadRegistryMap(const std::string& path) {
         const size_t size = static_cast<size_t>(file->Size());
         const LargeBuffer text = AllocateLargeBuffer(size);
         if (!file->Read(0, size, text.get())) throw InputOutputError(path, "ファイルを読めません");
-        AppendRegistryMapParcels(std::string_view(text.get(), size), path, gathered.parcels, gathered.districts);
+        AppendRegistryMapParcels(std::string_view(text.get(), size), path, gathered.parcels);
     }
-    NameRegistryMapParcels(gathered.parcels, gathered.districts);
+    NameRegistryMapParcels(gathered.parcels);
     CoordinateFile file;
     file.parcels = std::move(gathered.parcels);
     // One zone for the summary where every file names the same.

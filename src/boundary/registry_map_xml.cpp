@@ -129,11 +129,8 @@ public:
         else if (kind == "筆") TakeFude(n);
     }
 
-    void AppendParcels(const std::string& zone, std::vector<ParcelRecord>& parcels, std::vector<std::string>& districts) {
-        for (const FudeEntry& fude : fude_) {
-            parcels.push_back(ParcelOf(fude, zone));
-            districts.push_back(fude.district);
-        }
+    void AppendParcels(const std::string& zone, std::vector<ParcelRecord>& parcels) {
+        for (const FudeEntry& fude : fude_) parcels.push_back(ParcelOf(fude, zone));
     }
 
 private:
@@ -225,6 +222,7 @@ private:
         parcel.number = fude.number;
         parcel.precisionClass = fude.accuracy;
         parcel.zone = zone;
+        parcel.district = fude.district;
         parcel.problem = fude.notAParcel;
         if (!parcel.problem.empty()) return parcel;
         if (!fude.hasShape) {
@@ -328,8 +326,7 @@ private:
 
 }  // namespace
 
-void AppendRegistryMapParcels(std::string_view fileText, const std::string& label, std::vector<ParcelRecord>& parcels,
-                              std::vector<std::string>& districts) {
+void AppendRegistryMapParcels(std::string_view fileText, const std::string& label, std::vector<ParcelRecord>& parcels) {
     std::string converted;
     const std::string_view text = xml::Utf8Of(fileText, label, converted);
     Lines lines(text);
@@ -355,17 +352,16 @@ void AppendRegistryMapParcels(std::string_view fileText, const std::string& labe
     if (!root || LocalName(*root) != "地図")
         throw InputOutputError(label, "地図XML ではありません（最上位の要素が「" +
                                           (root ? std::string(root->name(), root->name_size()) : std::string()) + "」です）");
-    tables.AppendParcels(ChildText(*root, "座標系"), parcels, districts);
+    tables.AppendParcels(ChildText(*root, "座標系"), parcels);
 }
 
-void NameRegistryMapParcels(std::vector<ParcelRecord>& parcels, const std::vector<std::string>& districts) {
+void NameRegistryMapParcels(std::vector<ParcelRecord>& parcels) {
     std::map<std::string, int> numbers;
     for (const ParcelRecord& p : parcels) ++numbers[p.number];
     std::map<std::string, int> names;
-    for (size_t k = 0; k < parcels.size(); ++k) {
-        ParcelRecord& p = parcels[k];
+    for (ParcelRecord& p : parcels) {
         if (!p.name.empty()) continue;  // named by the archive reader (a file it could not read)
-        p.name = numbers[p.number] > 1 && k < districts.size() ? districts[k] + p.number : p.number;
+        p.name = numbers[p.number] > 1 ? p.district + p.number : p.number;
     }
     for (ParcelRecord& p : parcels) {
         if (const int seen = ++names[p.name]; seen > 1) p.name += "（" + std::to_string(seen) + "）";
@@ -374,9 +370,8 @@ void NameRegistryMapParcels(std::vector<ParcelRecord>& parcels, const std::vecto
 
 CoordinateFile ReadRegistryMapXml(std::string_view text, const std::string& label) {
     CoordinateFile file;
-    std::vector<std::string> districts;
-    AppendRegistryMapParcels(text, label, file.parcels, districts);
-    NameRegistryMapParcels(file.parcels, districts);
+    AppendRegistryMapParcels(text, label, file.parcels);
+    NameRegistryMapParcels(file.parcels);
     if (!file.parcels.empty()) file.zone = file.parcels.front().zone;
     return file;
 }

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "boundary/plane_zone.h"
 #include "engine/decimal_units.h"
 #include "engine/search_mode.h"
+#include "geometry/unicode_text.h"
 #include "registration/area_tolerance.h"
 
 namespace zelkan::cli {
@@ -59,6 +61,11 @@ const char* const kUsageTail =
     "                    or なし (default: [座標求積] 精度区分 of the settings)\n"
     "  --registered AREA the 地積 on the register in m², to compare with the\n"
     "                    coordinate area within the tolerance\n"
+    "  --surveyor NAME   作成者 on the sheets (default: [測量図] 作成者)\n"
+    "  --survey-date DATE  測量年月日 on the sheets, as written: 令和8年12月1日 or\n"
+    "                    2026-12-01 (default: [測量図] 測量年月日)\n"
+    "  --zone N          座標系 on the sheets where the file names none: 1 to 19\n"
+    "                    (printed 第N系) or 任意座標系 (default: [測量図] 座標系)\n"
     "\n"
     "PARCEL may also be a SIMA file (.sim: every 画地 is measured) or a coordinate\n"
     "list (\"点名,X,Y\" a line, X north): each parcel gets its own drawings, named\n"
@@ -127,6 +134,26 @@ std::string ParseFactor(const std::string& option, const std::string& text) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(value >= 0) || !std::isfinite(value) ||
         text.find_first_not_of("0123456789.") != std::string::npos)
         throw UsageError{option + " needs a number of 0 or more, not '" + text + "'"};
+    return text;
+}
+
+// A text printed on the sheets as given: UTF-8 without control characters,
+// which no drawing can show (and an SVG file cannot hold).
+std::string ParsePrintedText(const std::string& option, const std::string& text) {
+    for (size_t n = 0; n < text.size();) {
+        char32_t c = 0;
+        size_t length = 0;
+        if (!DecodeUtf8(text, n, c, length) || c < 0x20 || (c >= 0x7F && c < 0xA0))
+            throw UsageError{option + " needs a text to print: UTF-8 without control characters, not '" + text + "'"};
+        n += length;
+    }
+    return text;
+}
+
+// A plane-rectangular zone in any way the files write one, or 任意座標系.
+std::string ParseZone(const std::string& option, const std::string& text) {
+    if (!PlaneZoneOf(text) && text != "任意座標系")
+        throw UsageError{option + " needs a zone from 1 to 19 or 任意座標系, not '" + text + "'"};
     return text;
 }
 
@@ -239,6 +266,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const std::optional<DecimalText> area = ParseDecimalText(needValue());
             if (!area || area->units < 0) throw UsageError{"--registered needs an area in m², not '" + value + "'"};
             m.registered = value;
+        } else if (arg == "--surveyor") {
+            m.surveyor = ParsePrintedText(arg, needValue());
+        } else if (arg == "--survey-date") {
+            m.surveyDate = ParsePrintedText(arg, needValue());
+        } else if (arg == "--zone") {
+            m.zone = ParseZone(arg, needValue());
         } else if (arg == "--continue-numbering") {
             noValue();
             m.continueNumbering = true;

@@ -32,6 +32,11 @@ struct MeasureOptions {
     // the 地積 on the register, as written.
     std::optional<int32_t> precision;
     std::optional<std::string> registered;
+    // What the sheets show of the survey, over the settings' [測量図]: its
+    // maker and its day as written, and the 座標系 where the file names none.
+    std::optional<std::string> surveyor;
+    std::optional<std::string> surveyDate;
+    std::optional<std::string> zone;
 };
 
 struct ScanOptions {

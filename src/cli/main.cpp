@@ -99,6 +99,9 @@ SanshaSettings SettingsOfRun(const MeasureOptions& o, const std::string& workFol
     if (o.timeLimit) settings.calcTimeLimit = *o.timeLimit;
     if (o.records) settings.saveRecords = true;
     if (o.rowBound) settings.rowBoundFactor = *o.rowBound;
+    if (o.surveyor) settings.surveyor = *o.surveyor;
+    if (o.surveyDate) settings.surveyDate = *o.surveyDate;
+    if (o.zone) settings.zone = *o.zone;
     return settings;
 }
 

@@ -246,7 +246,7 @@ int MeasureParcels(const MeasureOptions& o, const SanshaSettings& settings, Sear
     size_t workersDone = 0;
     const int32_t firstNo = o.startNo ? *o.startNo : 1;
     const std::optional<SheetRun> sheets =
-        o.svgDir.empty() ? std::nullopt : std::optional(StartSheets(o.svgDir, searchMode, settings));
+        o.svgDir.empty() ? std::nullopt : std::optional(StartSheets(o.svgDir, searchMode, settings, file.zone));
     std::atomic<size_t> next{0}, started{0};
     const auto measure = [&](size_t k, int32_t noStart, MeasurementState& state) {
         const ParcelRecord& parcel = file.parcels[wanted[k]];

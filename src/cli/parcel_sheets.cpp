@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "boundary/plane_zone.h"
 #include "cli/summary.h"
 #include "engine/decimal_units.h"
 #include "geometry/file_io.h"
@@ -26,7 +27,8 @@ std::string FileNamePart(const std::string& path) {
 
 }  // namespace
 
-SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const SanshaSettings& settings) {
+SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const SanshaSettings& settings,
+                     const std::string& fileZone) {
     SheetRun run;
     if (!folder.empty()) {
         run.folder = folder;
@@ -37,7 +39,22 @@ SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const San
     run.date = DateOf(clock.Now());
     run.method = settings.useHeron ? "ヘロン" : "三斜";
     run.mode = std::to_string(ModeNumber(searchMode)) + " " + SearchModeName(searchMode);
+    run.surveyor = settings.surveyor;
+    run.surveyDate = settings.surveyDate;
+    run.zone = fileZone.empty() ? settings.zone : fileZone;
     return run;
+}
+
+SheetTitle SheetTitleOf(const SheetRun& run, const std::string& parcelTitle, const ParcelRecord* parcel) {
+    const bool ownZone = parcel != nullptr && !parcel->zone.empty();
+    return SheetTitle{parcelTitle,
+                      run.method,
+                      run.mode,
+                      run.date,
+                      parcel != nullptr ? parcel->district : std::string(),
+                      PrintedZone(ownZone ? parcel->zone : run.zone),
+                      run.surveyDate,
+                      run.surveyor};
 }
 
 std::string SheetPagePath(const std::string& path, size_t page) {
@@ -62,10 +79,7 @@ std::vector<std::string> WriteParcelSheet(const std::string& path, const SheetRu
     RunRounding rounding;
     TakeRoundingRules(settings, rounding);
     SheetInput sheet = SheetInputOf(state.tables, table, rounding, settings.measureScaleDenom, names);
-    sheet.title.parcel = parcelTitle;
-    sheet.title.method = run.method;
-    sheet.title.mode = run.mode;
-    sheet.title.date = run.date;
+    sheet.title = SheetTitleOf(run, parcelTitle, parcel);
     if (!rowErrorNote.empty()) sheet.blocks.front().notes.push_back("行誤差 " + rowErrorNote);
     if (registration != nullptr)
         for (SheetBlock& block : RegistrationBlocks(*registration)) sheet.blocks.push_back(std::move(block));

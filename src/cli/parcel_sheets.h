@@ -8,6 +8,7 @@
 #include "boundary/coordinate_files.h"
 #include "cli/summary.h"
 #include "output/parcel_index.h"
+#include "output/sheet_input.h"
 #include "registration/registration_figures.h"
 
 namespace zelkan::cli {
@@ -18,10 +19,22 @@ struct SheetRun {
     std::string date;
     std::string method;
     std::string mode;
+    // The survey's maker and day, and the 座標系 of the parcels whose file
+    // does not name their own, as written.
+    std::string surveyor;
+    std::string surveyDate;
+    std::string zone;
 };
 
-// The run's title-block texts; the folder is made when one is given.
-SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const SanshaSettings& settings);
+// The run's title-block texts; the folder is made when one is given. The
+// 座標系 is the one the parcels' file names, the settings' where it names
+// none.
+SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const SanshaSettings& settings,
+                     const std::string& fileZone = "");
+
+// The title block of a parcel's sheet: the run's texts, and the 地番区域 and
+// 座標系 its file gives (parcel may be null), the zone as printed (第9系).
+SheetTitle SheetTitleOf(const SheetRun& run, const std::string& parcelTitle, const ParcelRecord* parcel);
 
 // Where a sheet's pages go: the first at path (X.svg), the next at X-2.svg,
 // X-3.svg ...; and the HTML document that prints them all, X.html.

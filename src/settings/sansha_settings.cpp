@@ -72,6 +72,9 @@ void ForEachSetting(Settings& s, F&& f) {
     f("座標求積", "精度区分", s.seidoKubun);
     f("座標求積", "CSV", s.zahyoCsv);
     f("座標求積", "面積表", s.zahyoHyo);
+    f("測量図", "作成者", s.surveyor);
+    f("測量図", "測量年月日", s.surveyDate);
+    f("測量図", "座標系", s.zone);
 }
 
 std::string ToText(int32_t v) { return std::to_string(v); }

@@ -70,6 +70,13 @@ struct SanshaSettings {
     int32_t seidoKubun = 0;    // 精度区分: 0 none, 1..6 甲一, 甲二, 甲三, 乙一, 乙二, 乙三
     bool zahyoCsv = false;     // a CSV of the table beside the drawings
     bool zahyoHyo = false;     // 面積表 also places the table beside the area table
+    // What a survey drawing (地積測量図) shows that the parcel's file does not
+    // give, each as written (empty: the sheet leaves it blank): its maker, the
+    // day of the survey, and the 座標系 where the file names none ("9",
+    // "公共座標9系", "任意座標系"). The settings dialog does not show them.
+    std::string surveyor;    // [測量図] 作成者
+    std::string surveyDate;  // [測量図] 測量年月日
+    std::string zone;        // [測量図] 座標系
 };
 
 // The name of the settings file in the work folder: the windows program's

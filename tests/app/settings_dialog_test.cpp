@@ -215,6 +215,30 @@ TEST_F(SettingsDialog, SpinnersShowThousandsAndTheFileHoldsTheNumbers) {
     EXPECT_EQ(back.layerText, "文字層");
 }
 
+// The survey drawing's items (作成者, 測量年月日, 座標系) are edited in the
+// file alone: every save of the dialog keeps them, and whatever else it does
+// not show, as they were.
+TEST_F(SettingsDialog, ItsSavesKeepTheKeysItDoesNotShow) {
+    const std::string kept = "[測量図]\r\n作成者=土地家屋調査士　山田 太郎\r\n測量年月日=令和8年12月1日\r\n座標系=9\r\n"
+                             "[事務所]\r\n電話=03-0000-0000\r\n";
+    folder.Write("zelkan.Ini", Utf8ToCp932("; 事務所の設定\r\n[縮尺]\r\n分母c=500\r\n分母=500\r\n" + kept));
+    settings = Reloaded();
+    for (int save = 0; save < 2; ++save) {
+        dialog.FormActivate(settings, 0);
+        view.SetText(C::EText, "文字層");
+        EXPECT_TRUE(dialog.FormDeactivate(settings).empty());
+        settings = Reloaded();
+    }
+    const std::string ini = Ini();
+    EXPECT_TRUE(ini.starts_with("; 事務所の設定\r\n[縮尺]\r\n分母c=500\r\n分母=500\r\n")) << ini;
+    EXPECT_NE(ini.find(kept), std::string::npos) << ini;
+    EXPECT_EQ(settings.surveyor, "土地家屋調査士　山田 太郎");
+    EXPECT_EQ(settings.surveyDate, "令和8年12月1日");
+    EXPECT_EQ(settings.zone, "9");
+    EXPECT_EQ(settings.scaleDenom, 500);
+    EXPECT_EQ(settings.layerText, "文字層");
+}
+
 TEST_F(SettingsDialog, ANumberThatCannotBeUsedIsPointedOutAndItsKeyKeepsTheLastGoodValue) {
     const std::string longLayer(kMaxLayerNameLength + 1, 'L');
     const std::string longestLayer(kMaxLayerNameLength, 'L');

@@ -22,6 +22,7 @@ TEST(RegistryMap, ThePublishedFileGivesItsParcelByItsNumberInPlaneCoordinates) {
     EXPECT_EQ(p.number, "194-1");
     EXPECT_EQ(p.name, "194-1");
     EXPECT_EQ(p.precisionClass, "甲一");
+    EXPECT_EQ(p.district, "作草部町");
     EXPECT_EQ(p.problem, "");
     // The ring's order, each corner's Y east as x and X north as y, in the
     // file's own metres; the names of its 筆界点.
@@ -221,6 +222,39 @@ TEST(ZipArchive, ReadsStoredMembersAndRefusesEachBreak) {
         const std::string got = ReadAll(bytes);
         EXPECT_NE(got.find(c.message), std::string::npos) << c.what << ": " << got;
     }
+}
+
+// Each 筆 carries its 地番区域 for its sheet: its 大字名 and 丁目名, nothing
+// where the file names neither, in an archive too beside a file that cannot
+// be read.
+TEST(RegistryMap, EveryParcelCarriesItsDistrict) {
+    const std::string map =
+        "<地図><座標系>公共座標9系</座標系><主題属性>"
+        "<筆><大字名>作草部町</大字名><地番>5</地番></筆>"
+        "<筆><大字名>天台</大字名><丁目名>一丁目</丁目名><地番>5</地番></筆>"
+        "<筆><地番>6</地番></筆>"
+        "<筆><大字名>天台</大字名><地番>道</地番></筆>"
+        "</主題属性></地図>";
+    struct Expected {
+        std::string name;
+        std::string district;
+    };
+    const std::vector<Expected> inMap = {{"作草部町5", "作草部町"}, {"天台一丁目5", "天台一丁目"}, {"6", ""}, {"道", "天台"}};
+    const auto check = [](const std::vector<ParcelRecord>& parcels, const std::vector<Expected>& expected) {
+        ASSERT_EQ(parcels.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(parcels[k].name, expected[k].name) << k;
+            EXPECT_EQ(parcels[k].district, expected[k].district) << k;
+        }
+    };
+    check(ReadRegistryMapXml(map, "districts.xml").parcels, inMap);
+
+    test::ScratchFolder folder;
+    const std::string archive =
+        folder.Write("districts.zip", MakeStoredZip({{"broken.xml", "<地図><主題属性>"}, {"a.xml", map}}).bytes);
+    std::vector<Expected> inArchive = {{archive + "/broken.xml", ""}};
+    inArchive.insert(inArchive.end(), inMap.begin(), inMap.end());
+    check(ReadRegistryMap(archive).parcels, inArchive);
 }
 
 }  // namespace

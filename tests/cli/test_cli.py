@@ -119,6 +119,10 @@ class Cli(unittest.TestCase):
         # Every mode that --mode takes, by its number and the name the window program shows.
         self.assertRegex(out, r"search mode: 0 正三角形状優先, 1 面計測値に最も近い,\r?\n"
                               r" {20}2 （超えない）面計測値に最も近い, 3 高速\r?\n")
+        # The survey drawing's items, each with the settings' key it stands for.
+        for option, key in (("--surveyor NAME", "作成者"), ("--survey-date DATE", "測量年月日"), ("--zone N", "座標系")):
+            block = re.search(re.escape(option) + r".*?(?=\r?\n  --|\r?\n\r?\n)", out, re.S).group(0)
+            self.assertIn(f"[測量図] {key}", block)
         code, out, _ = run("--version")
         self.assertEqual((code, out.startswith("zelkan-cli ")), (0, True))
 
@@ -126,7 +130,9 @@ class Cli(unittest.TestCase):
         for args in ([], ["frobnicate"], ["measure"], ["measure", "a.dxf", "b.dxf"], ["measure", "a.dxf", "--mode", "7"],
                      ["measure", "a.dxf", "--mode"], ["measure", "a.dxf", "--bogus"], ["measure", "a.dxf", "--heron=1"],
                      ["measure", "a.dxf", "--precision", "丙一"], ["measure", "a.dxf", "--registered", "-5"],
-                     ["measure", "a.dxf", "--registered", "abc"]):
+                     ["measure", "a.dxf", "--registered", "abc"], ["measure", "a.dxf", "--zone", "20"],
+                     ["measure", "a.dxf", "--zone", "東京"], ["measure", "a.dxf", "--zone"],
+                     ["measure", "a.dxf", "--surveyor", "山田\n太郎"], ["measure", "a.dxf", "--survey-date"]):
             code, out, err = run(*args)
             self.assertEqual(code, 2, args)
             self.assertTrue(err.startswith("zelkan-cli: "), err)
@@ -264,7 +270,8 @@ class Cli(unittest.TestCase):
 
     def test_svg_sheet(self):
         svg = self.dir / "p.svg"
-        code, out, err = self.measure(SAMPLES / "residential.dxf", "--svg", svg, "--sansha")
+        code, out, err = self.measure(SAMPLES / "residential.dxf", "--svg", svg, "--sansha", "--surveyor", "山田 太郎",
+                                      "--survey-date", "令和8年12月1日", "--zone", "9")
         self.assertEqual(code, 0, err)
         text = svg.read_text(encoding="utf-8")
         self.assertTrue(text.startswith("<?xml") and "<svg" in text)

@@ -48,6 +48,10 @@ TEST(Settings, MissingFileGivesEveryDefault) {
     EXPECT_EQ(s.seidoKubun, 0);
     EXPECT_FALSE(s.zahyoCsv);
     EXPECT_FALSE(s.zahyoHyo);
+    // Nothing of the survey drawing is made up: its cells stay blank.
+    EXPECT_EQ(s.surveyor, "");
+    EXPECT_EQ(s.surveyDate, "");
+    EXPECT_EQ(s.zone, "");
     RunRounding r;
     TakeRoundingRules(s, r);
     EXPECT_EQ(r.lengthMode, KetaMode::HalfUp);
@@ -86,6 +90,39 @@ TEST(Settings, ValuesAsWrittenByHandOrByTheDialog) {
     EXPECT_EQ(s.seidoKubun, 5);
     EXPECT_TRUE(s.zahyoCsv);
     EXPECT_TRUE(s.zahyoHyo);
+}
+
+// The survey drawing's items are texts as the surveyor writes them, in the
+// file's code page; a save that changes nothing else keeps their bytes.
+TEST(Settings, TheSurveyDrawingsItemsAreReadAsWrittenAndKeptAsTheyWere) {
+    ScratchFolder folder;
+    const std::string bytes = IniText("[面積]\r\n検索=1\r\n"
+                                      "[測量図]\r\n作成者=土地家屋調査士　髙橋 一郎\r\n測量年月日=令和8年12月1日\r\n"
+                                      "座標系=公共座標9系\r\n");
+    const std::string file = folder.Write(kSettingsFileName, bytes);
+    const SanshaSettings s = LoadFrom(file);
+    EXPECT_EQ(s.surveyor, "土地家屋調査士　髙橋 一郎");
+    EXPECT_EQ(s.surveyDate, "令和8年12月1日");
+    EXPECT_EQ(s.zone, "公共座標9系");
+    EXPECT_EQ(s.searchMode, SearchMode::Closest);
+    IniFile ini(file);
+    WriteSettings(ini, s);
+    ini.Save();
+    const std::string saved = ReadFileBytes(file);
+    EXPECT_NE(saved.find(bytes.substr(bytes.find(IniText("[測量図]")))), std::string::npos);
+    const SanshaSettings back = LoadFrom(file);
+    EXPECT_EQ(back.surveyor, s.surveyor);
+    EXPECT_EQ(back.surveyDate, s.surveyDate);
+    EXPECT_EQ(back.zone, s.zone);
+
+    // Written where the file has none, after every other section.
+    SanshaSettings dated;
+    dated.surveyDate = "2026-12-01";
+    IniFile fresh(folder.File("fresh.Ini"));
+    WriteSettings(fresh, dated);
+    fresh.Save();
+    EXPECT_TRUE(ReadFileBytes(folder.File("fresh.Ini"))
+                    .ends_with(IniText("[測量図]\r\n作成者=\r\n測量年月日=2026-12-01\r\n座標系=\r\n")));
 }
 
 TEST(Settings, AllLengthFlagsOffKeepThePreviousMode) {
