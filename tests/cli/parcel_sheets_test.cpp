@@ -15,7 +15,7 @@ TEST(SheetTitle, TheFileGivesTheDistrictAndTheZoneAndTheSettingsTheRest) {
     SanshaSettings settings;
     settings.surveyor = "土地家屋調査士　山田 太郎";
     settings.surveyDate = "令和8年12月1日";
-    settings.zone = "3";
+    settings.zone.push_back('3');  // not = "3": mingw's GCC 12 takes that for an overlapping copy
     ParcelRecord listed;  // a coordinate list's or a SIMA file's parcel: no zone or district of its own
     listed.number = "1";
     ParcelRecord mapped;  // a registry map's
