@@ -47,7 +47,7 @@ const char* const kUsageTail =
     "  --ini FILE        settings file (default: zelkan.Ini in the work folder)\n"
     "  --out DIR         folder for the files (default: the work folder)\n"
     "  --svg FILE        also write the parcel's sheet (地積測量図) as SVG pages of B4\n"
-    "                    landscape (A3 for a parcel too large): FILE, FILE-2.svg ...,\n"
+    "                    landscape (A3 for a parcel too large): FILE, FILE.p2.svg ...,\n"
     "                    and FILE.html that prints them all\n"
     "  --save-logs NAME  also save the run's logs under NAME (its extension replaced):\n"
     "                    .xy .can .mem .tri .trw and the evaluation log .trs\n"

@@ -60,7 +60,8 @@ SheetTitle SheetTitleOf(const SheetRun& run, const std::string& parcelTitle, con
 std::string SheetPagePath(const std::string& path, size_t page) {
     if (page == 0) return path;
     const bool svg = path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
-    return path.substr(0, svg ? path.size() - 4 : path.size()) + "-" + std::to_string(page + 1) + ".svg";
+    // Not "-2": a parcel's sheet is named after its 地番, and 1001-2 is the next parcel's.
+    return path.substr(0, svg ? path.size() - 4 : path.size()) + ".p" + std::to_string(page + 1) + ".svg";
 }
 
 std::string SheetHtmlPath(const std::string& path) {
@@ -90,10 +91,6 @@ std::vector<std::string> WriteParcelSheet(const std::string& path, const SheetRu
         written.push_back(SheetPagePath(path, k));
         WriteFileAtomically(written.back(), StandaloneSvg(pages[k]));
     }
-    // A page of an earlier, longer sheet of the same name would be read as this one's.
-    std::error_code ec;
-    for (size_t k = pages.size(); std::filesystem::exists(PathFromUtf8(SheetPagePath(path, k)), ec); ++k)
-        DeleteFileQuietly(SheetPagePath(path, k));
     written.push_back(SheetHtmlPath(path));
     WriteFileAtomically(written.back(), SheetHtml(sheet, layout, pages));
     return written;

@@ -36,8 +36,8 @@ SheetRun StartSheets(const std::string& folder, SearchMode searchMode, const San
 // 座標系 its file gives (parcel may be null), the zone as printed (第9系).
 SheetTitle SheetTitleOf(const SheetRun& run, const std::string& parcelTitle, const ParcelRecord* parcel);
 
-// Where a sheet's pages go: the first at path (X.svg), the next at X-2.svg,
-// X-3.svg ...; and the HTML document that prints them all, X.html.
+// Where a sheet's pages go: the first at path (X.svg), the next at X.p2.svg,
+// X.p3.svg ...; and the HTML document that prints them all, X.html.
 std::string SheetPagePath(const std::string& path, size_t page);
 std::string SheetHtmlPath(const std::string& path);
 

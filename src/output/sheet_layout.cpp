@@ -491,7 +491,8 @@ bool FitsAt(const Extent& e, double denom, int64_t scale, const PageBox& area) {
 Frame PaperFor(const Extent& extent, double denom, SheetLayout& layout) {
     layout.paper = kPaperB4;
     Frame f = FrameOf(layout.paper);
-    if (ScaleIn(extent, denom, f.contents) > 5000) {
+    // A3 where B4 holds the parcel only at 1/2500 or smaller and A3 larger.
+    if (ScaleIn(extent, denom, f.contents) > 1000) {
         const Frame a3 = FrameOf(kPaperA3);
         if (ScaleIn(extent, denom, a3.contents) < ScaleIn(extent, denom, f.contents)) {
             layout.paper = kPaperA3;

@@ -6,7 +6,9 @@
 // without making the drawing smaller, else they flow onto the pages after
 // it, in columns, a row never cut and a table carried on under its title
 // and headings again. Every page has the frame, the heading and the title
-// block with its page number. Millimetres on the page, y downward.
+// block with its page number. B4 landscape, or A3 where B4 holds the parcel
+// only at 1/2500 or smaller and A3 at a larger scale. Millimetres on the
+// page, y downward.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -20,6 +20,7 @@
 #include "output/sheet_layout.h"
 #include "output/svg_sheet.h"
 #include "geometry/text_helpers.h"
+#include "support/parcel_families.h"
 #include "support/parcels.h"
 #include "support/sheet_check.h"
 #include "support/test_files.h"
@@ -188,6 +189,33 @@ TEST(SheetLayout, TheSampleParcelFilesToo) {
     for (const ParcelRecord& parcel : file.parcels)
         for (bool heron : {true, false})
             ExpectReadableLabels(MeasuredSheet(parcel.corners, heron, parcel.cornerNames), parcel.name);
+}
+
+TEST(SheetLayout, ParcelsLikeThoseOfARegistryMapFitTheirPagesAndReadWell) {
+    struct Case {
+        std::string what;
+        sample::SurveyedParcel parcel;
+        int64_t coarsestScale;
+    } cases[] = {
+        {"strip of 48 corners", sample::LongStrip(48, 3), 5000},
+        {"strip of 120 corners", sample::LongStrip(120, 8), 5000},
+        {"crowded lot of 64 corners", sample::CrowdedLot(5), 500},
+        {"crowded lot of 64 corners, clockwise", sample::CrowdedLot(6), 500},
+        {"forest parcel of 109 corners", sample::LargeParcel(2), 5000},
+    };
+    for (const Case& c : cases)
+        for (const bool heron : {false, true}) {
+            const std::string what = c.what + (heron ? " (Heron)" : " (base and height)");
+            const Sheet s = MeasuredSheet(c.parcel.corners, heron, c.parcel.names);
+            EXPECT_LE(s.layout.scale, c.coarsestScale) << what;
+            EXPECT_TRUE(Inside(s.layout.outlineBox, s.layout.drawingArea)) << what;
+            ExpectReadableLabels(s, what, false);
+            size_t crossing = 0;
+            for (const PageLabel& l : s.layout.labels) crossing += l.crossing ? 1 : 0;
+            std::cerr << what << ": 1/" << s.layout.scale << " " << s.layout.paper.name << ", " << s.layout.pages.size()
+                      << " pages, " << s.layout.labels.size() << " labels, " << crossing << " under others"
+                      << (s.layout.cornerNumbers ? ", corners by number" : "") << "\n";
+        }
 }
 
 TEST(SheetLayout, ASlenderTrianglesNumberGoesOutsideWithALeader) {
