@@ -176,21 +176,46 @@ const PageLabel& LabelPlacer::Keep(PageLabel label) {
     return labels_.back();
 }
 
-const PageLabel& LabelPlacer::Place(std::string text, double width, double height,
-                                    const std::vector<PagePoint>& anchors, const std::vector<PagePoint>& spots,
-                                    bool outside, bool circled) {
-    const PagePoint anchor = anchors.front();
-    PageLabel label{std::move(text), {}, anchor, false, circled};
-    for (const PagePoint& spot : spots) {
-        const PageBox box = PageBox::Around(spot, width, height);
-        if (Free(box) && (!outside || Outside(box))) {
-            label.box = box;
-            return Keep(std::move(label));
+namespace {
+
+// Whether two segments cross, each passing through the other's inside.
+bool SegmentsCross(const PageSegment& a, const PageSegment& b) {
+    const auto side = [](PagePoint p, PagePoint q, PagePoint r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const double d1 = side(a.first, a.second, b.first), d2 = side(a.first, a.second, b.second);
+    const double d3 = side(b.first, b.second, a.first), d4 = side(b.first, b.second, a.second);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+}  // namespace
+
+// A leader's way over the parcel: from a point of the boundary or outside
+// it crosses no side, from inside one, by the shortest way out. A side
+// through the anchor itself is not crossed.
+bool LabelPlacer::ShortWayOut(const PageSegment& leader) const {
+    if (outline_.size() < 3) return true;
+    constexpr double kOnAnchor = 0.05;
+    int crossings = 0;
+    bool onBoundary = false;
+    for (size_t a = 0, b = outline_.size() - 1; a < outline_.size(); b = a++) {
+        const PageSegment side{outline_[b], outline_[a]};
+        if (SegmentMeetsBox(side, PageBox::Around(leader.first, 2 * kOnAnchor, 2 * kOnAnchor))) {
+            onBoundary = true;
+            continue;
         }
+        if (SegmentsCross(leader, side)) ++crossings;
     }
+    const bool inside = !onBoundary && InsidePolygon(outline_, leader.first);
+    return crossings <= (inside ? 1 : 0);
+}
+
+std::optional<PageLabel> LabelPlacer::WithLeader(PageLabel label, double width, double height,
+                                                 const std::vector<PagePoint>& anchors, bool strict) const {
     // Rings around the anchor, nearest first, further apart the further out:
     // a free face close by, else outside the parcel, else anywhere; a leader
     // across other labels only where no way past them is left.
+    const PagePoint anchor = anchors.front();
     label.leader = true;
     const double first = std::max(width, height) / 2 + 1.5;
     const double base = std::max(1.0, std::min(width, height) / 2);
@@ -207,11 +232,12 @@ const PageLabel& LabelPlacer::Place(std::string text, double width, double heigh
     const auto clearFrom = [&] {
         for (const PagePoint& from : anchors) {
             label.anchor = from;
-            if (LeaderClear({from, label.LeaderEnd()})) return true;
+            const PageSegment leader{from, label.LeaderEnd()};
+            if (LeaderClear(leader) && (!strict || ShortWayOut(leader))) return true;
         }
         return false;
     };
-    if (rings(first + kNear, clearFrom)) return Keep(std::move(label));
+    if (rings(first + kNear, clearFrom)) return label;
     // One walk out for the three choices left, the best found so far kept.
     std::optional<PageLabel> inside, across;
     const bool placedOutside = rings(reach, [&] {
@@ -220,18 +246,34 @@ const PageLabel& LabelPlacer::Place(std::string text, double width, double heigh
         if (clearFrom()) {
             if (off) return true;
             inside = label;
-        } else if (off && !across) {
+        } else if (off && !across && !strict) {
             across = label;
             across->anchor = anchor;
+            across->crossing = true;
         }
         return false;
     });
-    if (placedOutside) return Keep(std::move(label));
-    if (inside) return Keep(std::move(*inside));
-    if (across) {
-        across->crossing = true;
-        return Keep(std::move(*across));
+    if (placedOutside) return label;
+    if (inside) return inside;
+    return across;
+}
+
+const PageLabel& LabelPlacer::Place(std::string text, double width, double height,
+                                    const std::vector<PagePoint>& anchors, const std::vector<PagePoint>& spots,
+                                    bool outside, bool circled) {
+    const PagePoint anchor = anchors.front();
+    PageLabel label{std::move(text), {}, anchor, false, circled};
+    for (const PagePoint& spot : spots) {
+        const PageBox box = PageBox::Around(spot, width, height);
+        if (Free(box) && (!outside || Outside(box))) {
+            label.box = box;
+            return Keep(std::move(label));
+        }
     }
+    // A leader that keeps off the parcel where it can, else any.
+    for (const bool strict : {true, false})
+        if (std::optional<PageLabel> placed = WithLeader(label, width, height, anchors, strict))
+            return Keep(std::move(*placed));
     label.leader = false;
     label.crossing = true;
     label.anchor = anchor;

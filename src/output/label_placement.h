@@ -4,6 +4,7 @@
 // crowded corner) goes outside the parcel with a leader line back to it.
 // Page units are millimetres, y downward.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +131,9 @@ private:
     bool FitsAlone(const LabelRequest& r) const;
     bool LeaderClear(const PageSegment& leader) const;
     bool Outside(const PageBox& box) const;
+    bool ShortWayOut(const PageSegment& leader) const;
+    std::optional<PageLabel> WithLeader(PageLabel label, double width, double height,
+                                        const std::vector<PagePoint>& anchors, bool strict) const;
     const PageLabel& Keep(PageLabel label);
 
     PageBox area_;

@@ -172,7 +172,13 @@ std::vector<PagePoint> SpotsBeside(PagePoint p, PagePoint q, double width, doubl
     const double off = width / 2 * std::abs(n.x) + height / 2 * std::abs(n.y) + 0.6;
     const PagePoint mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
     std::vector<PagePoint> spots;
-    for (double along : {0.0, -0.2, 0.2, -0.35, 0.35})
+    // Along a long line, a spot every few millimetres: a fan of long
+    // diagonals leaves room only here and there along each.
+    std::vector<double> alongs{0.0, -0.2, 0.2, -0.35, 0.35};
+    const int more = std::min(40, static_cast<int>(length / 4));
+    for (int k = 1; k <= more; ++k)
+        for (const double sign : {-1.0, 1.0}) alongs.push_back(sign * 0.45 * k / more);
+    for (double along : alongs)
         for (double side : {firstSideLeft ? 1.0 : -1.0, firstSideLeft ? -1.0 : 1.0})
             spots.push_back(Add(Add(mid, u, along * length), n, side * off));
     return spots;
@@ -225,6 +231,19 @@ void NumberLabels(const SheetInput& sheet, const SheetLayout& layout, std::vecto
         const PagePoint incentre{(la * a.x + lb * b.x + lc * c.x) / sum, (la * a.y + lb * b.y + lc * c.y) / sum};
         std::vector<PagePoint> spots{centroid, incentre};
         for (const PagePoint& v : {a, b, c}) spots.push_back(Add(centroid, {v.x - centroid.x, v.y - centroid.y}, 0.3));
+        // And across the triangle, nearest the centroid first: a slender one
+        // has room only along its length.
+        std::vector<PagePoint> grid;
+        constexpr int kSteps = 8;
+        for (int i = 1; i < kSteps; ++i)
+            for (int j = 1; i + j < kSteps; ++j) {
+                const double u = static_cast<double>(i) / kSteps, w = static_cast<double>(j) / kSteps;
+                grid.push_back({a.x * u + b.x * w + c.x * (1 - u - w), a.y * u + b.y * w + c.y * (1 - u - w)});
+            }
+        std::stable_sort(grid.begin(), grid.end(), [&centroid](PagePoint p, PagePoint q) {
+            return std::hypot(p.x - centroid.x, p.y - centroid.y) < std::hypot(q.x - centroid.x, q.y - centroid.y);
+        });
+        spots.insert(spots.end(), grid.begin(), grid.end());
         // A leader may start anywhere inside the triangle.
         std::vector<PagePoint> anchors{centroid};
         for (const PagePoint& v : {a, b, c}) anchors.push_back(Add(centroid, {v.x - centroid.x, v.y - centroid.y}, 0.6));
@@ -628,15 +647,16 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
     if (!numbered && !CornerNamesBeside(layout)) layout = LayOutWith(sheet, true);
     // Labels crowded so that a leader passes under another: the drawing
-    // larger, at the standard scales that still fit, with the tables beside
-    // it and then on their own pages.
+    // larger, at the standard scales that still fit down to 1/250 (the
+    // registry's scale stays where the parcel reads at it), with the tables
+    // beside it and then on their own pages.
     if (Crossing(layout) == 0) return layout;
     const Extent extent = ExtentOf(sheet);
     const double denom = std::max(sheet.measureScaleDenom, 1);
     SheetLayout probe;
     const PageBox contents = PaperFor(extent, denom, probe).contents;
     for (auto scale = std::rbegin(kStandardScales); scale != std::rend(kStandardScales); ++scale) {
-        if (*scale >= layout.scale || !FitsAt(extent, denom, *scale, contents)) continue;
+        if (*scale >= layout.scale || *scale < 250 || !FitsAt(extent, denom, *scale, contents)) continue;
         for (const bool beside : {true, false}) {
             SheetLayout larger = LayOutWith(sheet, layout.cornerNumbers, PageChoice{*scale, beside});
             if (Crossing(larger) < Crossing(layout)) layout = std::move(larger);

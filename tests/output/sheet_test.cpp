@@ -195,19 +195,21 @@ TEST(SheetLayout, ParcelsLikeThoseOfARegistryMapFitTheirPagesAndReadWell) {
     struct Case {
         std::string what;
         sample::SurveyedParcel parcel;
-        int64_t coarsestScale;
+        int64_t finestScale, coarsestScale;
     } cases[] = {
-        {"strip of 48 corners", sample::LongStrip(48, 3), 5000},
-        {"strip of 120 corners", sample::LongStrip(120, 8), 5000},
-        {"crowded lot of 64 corners", sample::CrowdedLot(5), 500},
-        {"crowded lot of 64 corners, clockwise", sample::CrowdedLot(6), 500},
-        {"forest parcel of 109 corners", sample::LargeParcel(2), 5000},
+        {"strip of 48 corners", sample::LongStrip(48, 3), 250, 5000},
+        {"strip of 120 corners", sample::LongStrip(120, 8), 250, 5000},
+        // The registry's 1/250, or 1/500 where it does not fit.
+        {"crowded lot of 64 corners", sample::CrowdedLot(5), 250, 500},
+        {"crowded lot of 64 corners, clockwise", sample::CrowdedLot(6), 250, 500},
+        {"forest parcel of 109 corners", sample::LargeParcel(2), 250, 5000},
     };
     for (const Case& c : cases)
         for (const bool heron : {false, true}) {
             const std::string what = c.what + (heron ? " (Heron)" : " (base and height)");
             const Sheet s = MeasuredSheet(c.parcel.corners, heron, c.parcel.names);
             EXPECT_LE(s.layout.scale, c.coarsestScale) << what;
+            EXPECT_GE(s.layout.scale, c.finestScale) << what;
             EXPECT_TRUE(Inside(s.layout.outlineBox, s.layout.drawingArea)) << what;
             ExpectReadableLabels(s, what, false);
             size_t crossing = 0;
