@@ -28,6 +28,30 @@ bool BoxesOverlap(const PageBox& a, const PageBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+std::optional<PageSegment> ClippedSegment(const PageSegment& s, const PageBox& box) {
+    const double dx = s.second.x - s.first.x, dy = s.second.y - s.first.y;
+    double t0 = 0, t1 = 1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!(clip(-dx, s.first.x - box.left) && clip(dx, box.right - s.first.x) && clip(-dy, s.first.y - box.top) &&
+          clip(dy, box.bottom - s.first.y) && t0 <= t1))
+        return std::nullopt;
+    const auto at = [&](double t) {
+        return PagePoint{std::clamp(s.first.x + dx * t, box.left, box.right), std::clamp(s.first.y + dy * t, box.top, box.bottom)};
+    };
+    return PageSegment{t0 == 0 ? s.first : at(t0), t1 == 1 ? s.second : at(t1)};
+}
+
 bool SegmentMeetsBox(const PageSegment& s, const PageBox& box) {
     // Liang-Barsky: clip the segment's parameter range to the box.
     const double dx = s.second.x - s.first.x, dy = s.second.y - s.first.y;

@@ -31,6 +31,8 @@ using PageSegment = std::pair<PagePoint, PagePoint>;
 bool BoxesOverlap(const PageBox& a, const PageBox& b);
 // Whether a segment passes through (or touches) a box.
 bool SegmentMeetsBox(const PageSegment& s, const PageBox& box);
+// The part of a segment inside a box, if any.
+std::optional<PageSegment> ClippedSegment(const PageSegment& s, const PageBox& box);
 // Whether a point lies inside a polygon (even-odd rule).
 bool InsidePolygon(const std::vector<PagePoint>& polygon, PagePoint p);
 

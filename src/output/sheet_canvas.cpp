@@ -10,6 +10,10 @@ namespace {
 
 std::string N(double v) { return PageNumber(v); }
 
+bool Within(const PageBox& inner, const PageBox& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
+}
+
 // Of a Japanese gothic font's em, how far the glyphs rise above the
 // baseline and fall below it.
 constexpr double kAscent = 0.86, kDescent = 0.14;
@@ -32,12 +36,24 @@ SheetCanvas::SheetCanvas(double widthMm, double heightMm, std::string_view attri
 }
 
 void SheetCanvas::Line(PagePoint a, PagePoint b, std::string_view style, bool underLabels) {
+    if (clip_) {
+        const std::optional<PageSegment> inside = ClippedSegment({a, b}, *clip_);
+        if (!inside) return;
+        a = inside->first;
+        b = inside->second;
+    }
     svg_.append("<line x1=\"").append(N(a.x)).append("\" y1=\"").append(N(a.y)).append("\" x2=\"").append(N(b.x));
     svg_.append("\" y2=\"").append(N(b.y)).append("\" ").append(style).append("/>\n");
     NoteLine(a, b, underLabels);
 }
 
 void SheetCanvas::NoteLine(PagePoint a, PagePoint b, bool underLabels) {
+    if (clip_) {
+        const std::optional<PageSegment> inside = ClippedSegment({a, b}, *clip_);
+        if (!inside) return;
+        a = inside->first;
+        b = inside->second;
+    }
     SheetElement e;
     e.kind = SheetElement::Kind::Line;
     e.underLabels = underLabels;
@@ -56,6 +72,7 @@ void SheetCanvas::Rect(const PageBox& box, std::string_view style, bool stroked)
 }
 
 void SheetCanvas::Circle(PagePoint centre, double radius, std::string_view style) {
+    if (clip_ && !Within(PageBox::Around(centre, 2 * radius, 2 * radius), *clip_)) return;
     svg_.append("<circle cx=\"").append(N(centre.x)).append("\" cy=\"").append(N(centre.y)).append("\" r=\"");
     svg_.append(N(radius)).append("\" ").append(style).append("/>\n");
     SheetElement e;

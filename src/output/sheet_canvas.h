@@ -2,6 +2,7 @@
 // One page of a sheet as SVG markup, with the box of everything drawn on
 // it kept beside the markup: what a check of the page (nothing off the
 // paper, no text on another text or on a line) reads instead of the SVG.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     // (the steps of an arc drawn by a path).
     void NoteLine(PagePoint a, PagePoint b, bool underLabels = false);
 
+    // Lines and circles from now on only as far as they lie within the box
+    // (a detail of the drawing); none: whole.
+    void Clip(std::optional<PageBox> box) { clip_ = box; }
+
     const std::vector<SheetElement>& elements() const { return elements_; }
     // The markup, closed.
     std::string Finish();
@@ -56,6 +61,7 @@ public:
 private:
     std::string svg_;
     std::vector<SheetElement> elements_;
+    std::optional<PageBox> clip_;
 };
 
 // The box a line of text of that size and baseline covers on the page.

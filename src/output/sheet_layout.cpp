@@ -634,7 +634,127 @@ SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageCh
 }
 
 size_t Crossing(const SheetLayout& layout) {
-    return static_cast<size_t>(std::count_if(layout.labels.begin(), layout.labels.end(), [](const PageLabel& l) { return l.crossing; }));
+    size_t crossing = static_cast<size_t>(
+        std::count_if(layout.labels.begin(), layout.labels.end(), [](const PageLabel& l) { return l.crossing; }));
+    for (const SheetLayout& detail : layout.details) crossing += Crossing(detail);
+    return crossing;
+}
+
+// The labels of the parcel at a layout's scale and centre, all of them.
+std::vector<LabelRequest> LabelRequests(const SheetInput& sheet, const SheetLayout& layout) {
+    std::vector<LabelRequest> labels;
+    NumberLabels(sheet, layout, labels);
+    LengthLabels(sheet, layout, labels);
+    CornerNameLabels(layout, labels);
+    ArcLabels(sheet, layout, labels);
+    return labels;
+}
+
+bool Contains(const PageBox& box, PagePoint p) {
+    return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom;
+}
+
+// Whether any of the parcel lies in the box: a corner in it, a side across
+// it, or the box inside the parcel.
+bool ParcelMeets(const std::vector<PagePoint>& corners, const PageBox& box) {
+    for (size_t v = 0; v < corners.size(); ++v) {
+        if (Contains(box, corners[v])) return true;
+        if (SegmentMeetsBox({corners[v], corners[(v + 1) % corners.size()]}, box)) return true;
+    }
+    return InsidePolygon(corners, box.Centre());
+}
+
+// The most parts a parcel is cut into.
+constexpr size_t kMostDetails = 12;
+
+// The parcel cut into parts each drawn on a page of its own at the largest
+// standard scale (down to 1/250) at which it takes no more than the most
+// parts, every label on the page of the part its anchor lies in; the first
+// page draws the parcel whole with the parts' boxes. None where no such
+// scale is larger than the first page's.
+std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayout& whole) {
+    const double denom = std::max(sheet.measureScaleDenom, 1);
+    const Frame f = FrameOf(whole.paper);
+    const PageBox area = f.contents;
+    const double windowWidth = area.Width() - 2 * kDrawingMargin, windowHeight = area.Height() - 2 * kDrawingMargin;
+    const Extent extent = ExtentOf(sheet);
+    for (const int64_t scale : kStandardScales) {
+        if (scale < 250 || scale >= whole.scale) continue;
+        const double unitsPerMm = denom * static_cast<double>(scale) / 1000.0;
+        const double tileX = windowWidth * unitsPerMm, tileY = windowHeight * unitsPerMm;
+        const double spanX = static_cast<double>(extent.maxX - extent.minX), spanY = static_cast<double>(extent.maxY - extent.minY);
+        const size_t columns = static_cast<size_t>(std::ceil(spanX / tileX - 1e-9)), rows = static_cast<size_t>(std::ceil(spanY / tileY - 1e-9));
+        if (columns * rows > 4 * kMostDetails) continue;
+        // The tiles that hold some of the parcel, in rows from the north.
+        std::vector<std::pair<long double, long double>> centres;
+        const double left = (static_cast<double>(extent.minX + extent.maxX) - static_cast<double>(columns) * tileX) / 2;
+        const double top = (static_cast<double>(extent.minY + extent.maxY) + static_cast<double>(rows) * tileY) / 2;
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t c = 0; c < columns; ++c) {
+                const long double cx = left + (static_cast<double>(c) + 0.5) * tileX, cy = top - (static_cast<double>(r) + 0.5) * tileY;
+                const PageBox onWhole = PageBox::Around(whole.OnPage({cx, cy, 0}), tileX * whole.mmPerUnit, tileY * whole.mmPerUnit);
+                if (ParcelMeets(whole.corners, onWhole)) centres.push_back({cx, cy});
+            }
+        if (centres.size() > kMostDetails || centres.size() < 2) continue;
+
+        SheetLayout result = whole;
+        result.labels.clear();
+        std::vector<SheetPage> pages{result.pages.front()};
+        for (size_t d = 0; d < centres.size(); ++d) {
+            SheetLayout detail;
+            detail.paper = whole.paper;
+            detail.frame = whole.frame;
+            detail.heading = whole.heading;
+            detail.titleBlock = whole.titleBlock;
+            detail.northArrow = whole.northArrow;
+            detail.cornerNumbers = whole.cornerNumbers;
+            detail.cornerTexts = whole.cornerTexts;
+            detail.scale = scale;
+            detail.drawingArea = area;
+            detail.mmPerUnit = 1000.0 / (denom * static_cast<double>(scale));
+            detail.centreX = centres[d].first;
+            detail.centreY = centres[d].second;
+            detail.window = PageBox::Around(area.Centre(), windowWidth, windowHeight);
+            for (const TAcadPoint& p : sheet.corners) detail.corners.push_back(detail.OnPage(p));
+            for (const SheetArc* arc : DrawableArcs(sheet)) detail.arcs.push_back(ArcOnPage(sheet, detail, *arc));
+            std::vector<LabelRequest> mine;
+            for (LabelRequest& r : LabelRequests(sheet, detail))
+                if (!r.anchors.empty() && Contains(detail.window, r.anchors.front())) mine.push_back(std::move(r));
+            detail.labels = PlacedLabels(detail, DrawnLines(sheet, detail), mine);
+            result.detailBoxes.push_back(PageBox::Around(whole.OnPage({centres[d].first, centres[d].second, 0}),
+                                                         tileX * whole.mmPerUnit, tileY * whole.mmPerUnit));
+            result.details.push_back(std::move(detail));
+            SheetPage page;
+            page.detail = static_cast<int32_t>(d);
+            pages.push_back(std::move(page));
+        }
+        pages.insert(pages.end(), result.pages.begin() + 1, result.pages.end());
+        result.pages = std::move(pages);
+        // The parts' numbers on the first page, each in its box.
+        std::vector<PageSegment> lines = DrawnLines(sheet, whole);
+        for (const PageBox& box : result.detailBoxes)
+            for (const auto& [a, b] : {std::pair{PagePoint{box.left, box.top}, PagePoint{box.right, box.top}},
+                                       std::pair{PagePoint{box.right, box.top}, PagePoint{box.right, box.bottom}},
+                                       std::pair{PagePoint{box.right, box.bottom}, PagePoint{box.left, box.bottom}},
+                                       std::pair{PagePoint{box.left, box.bottom}, PagePoint{box.left, box.top}}})
+                if (const auto inside = ClippedSegment({a, b}, whole.drawingArea)) lines.push_back(*inside);
+        std::vector<LabelRequest> numbers;
+        for (size_t d = 0; d < result.detailBoxes.size(); ++d) {
+            const std::string text = "詳細" + std::to_string(d + 1);
+            const PageBox& box = result.detailBoxes[d];
+            const double width = LabelWidth(text);
+            std::vector<PagePoint> spots;
+            for (const double fx : {0.5, 0.25, 0.75, 0.1, 0.9})
+                for (const double fy : {0.5, 0.25, 0.75, 0.1, 0.9})
+                    spots.push_back({box.left + box.Width() * fx, box.top + box.Height() * fy});
+            numbers.push_back({text, width, kLabelHeight, {box.Centre()}, spots});
+        }
+        SheetLayout overview = whole;
+        overview.details.clear();
+        result.labels = PlacedLabels(overview, lines, numbers);
+        return result;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -663,6 +783,9 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
             if (Crossing(layout) == 0) return layout;
         }
     }
+    // Still crowded: the parcel in parts on pages of their own.
+    if (std::optional<SheetLayout> detailed = WithDetails(sheet, layout); detailed && Crossing(*detailed) < Crossing(layout))
+        layout = std::move(*detailed);
     return layout;
 }
 

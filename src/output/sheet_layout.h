@@ -67,8 +67,11 @@ struct PageArc {
     std::vector<PagePoint> points;
 };
 
-// One page: its tables (on the first, beside the drawing where they fit).
+// One page: a detail of the drawing where it is one (an index into
+// SheetLayout::details), and its tables (on the first, beside the drawing
+// where they fit).
 struct SheetPage {
+    int32_t detail = -1;
     std::vector<TablePiece> tables;
 };
 
@@ -92,6 +95,16 @@ struct SheetLayout {
     // The blocks as the tables print them (the coordinate-method table with
     // the corners' numbers where the drawing shows numbers).
     std::vector<SheetBlock> blocks;
+    // A parcel too crowded to label at the scale it fits the first page at
+    // (a long strip, a large parcel) is drawn there whole with the parts it
+    // is cut into, each part on a page of its own at a larger scale with
+    // every label of the part. Each detail is a layout of the same parcel:
+    // its scale, its centre, its drawing area and its labels; window is the
+    // part on its page (the drawing area less its margin), and on the first
+    // page, where the details' windows are drawn, their boxes there.
+    std::vector<SheetLayout> details;
+    PageBox window;
+    std::vector<PageBox> detailBoxes;
     // A corner of the drawing on the page.
     PagePoint OnPage(const TAcadPoint& p) const;
     double mmPerUnit = 1;

@@ -15,12 +15,26 @@ constexpr const char* kRule = "stroke=\"black\" stroke-width=\"0.2\"";
 // The parcel's boundary: the polygon of its corners, or where sides are arcs
 // a path that follows them, each arc's chord left thin and dashed beneath
 // as the side of its triangle.
-void Outline(const SheetLayout& layout, SheetCanvas& page) {
+void Outline(const SheetLayout& layout, bool detail, SheetCanvas& page) {
     const std::string style = "fill=\"none\" stroke=\"" + std::string(kSheetOutlineColour) +
                               "\" stroke-width=\"0.5\" stroke-linejoin=\"round\"/>\n";
     const size_t n = layout.corners.size();
     std::vector<const PageArc*> arcOf(n, nullptr);
     for (const PageArc& arc : layout.arcs) arcOf[static_cast<size_t>(arc.corner)] = &arc;
+    if (detail) {
+        // Cut at the page's drawing area: the outline as its sides and the
+        // steps of its arcs.
+        const std::string side = "stroke=\"" + std::string(kSheetOutlineColour) + "\" stroke-width=\"0.5\" stroke-linecap=\"round\"";
+        for (size_t v = 0; v < n; ++v) {
+            if (const PageArc* arc = arcOf[v]) {
+                page.Line(arc->from, arc->to, "class=\"chord\" stroke=\"#707070\" stroke-width=\"0.2\" stroke-dasharray=\"0.8 0.6\"");
+                for (size_t k = 0; k + 1 < arc->points.size(); ++k) page.Line(arc->points[k], arc->points[k + 1], side);
+            } else {
+                page.Line(layout.corners[v], layout.corners[(v + 1) % n], side);
+            }
+        }
+        return;
+    }
     for (size_t v = 0; v < n; ++v) {
         if (const PageArc* arc = arcOf[v])
             for (size_t k = 0; k + 1 < arc->points.size(); ++k) page.NoteLine(arc->points[k], arc->points[k + 1]);
@@ -47,7 +61,7 @@ void Outline(const SheetLayout& layout, SheetCanvas& page) {
     page.Raw(svg + " Z\" " + style);
 }
 
-void Division(const SheetInput& sheet, const SheetLayout& layout, SheetCanvas& page) {
+void Division(const SheetInput& sheet, const SheetLayout& layout, bool detail, SheetCanvas& page) {
     page.Raw("<g id=\"division\" fill=\"none\">\n");
     for (const SheetTriangle& t : sheet.triangles) {
         for (size_t s = 0; s < 3; ++s)
@@ -57,7 +71,7 @@ void Division(const SheetInput& sheet, const SheetLayout& layout, SheetCanvas& p
             page.Line(layout.OnPage(t.height->apex), layout.OnPage(t.height->foot),
                       "stroke=\"#c03030\" stroke-width=\"0.25\" stroke-dasharray=\"1.2 0.8\"");
     }
-    Outline(layout, page);
+    Outline(layout, detail, page);
     for (const PagePoint& p : layout.corners) page.Circle(p, 0.5, "fill=\"black\"");
     page.Raw("</g>\n");
 }
@@ -146,9 +160,10 @@ bool HasCoordinateTable(const SheetLayout& layout) {
                        [](const SheetBlock& b) { return b.title == kCoordinateTableTitle; });
 }
 
-void TitleBlock(const SheetInput& sheet, const SheetLayout& layout, size_t pageNumber, SheetCanvas& page) {
+void TitleBlock(const SheetInput& sheet, const SheetLayout& layout, size_t pageNumber, int64_t pageScale,
+                SheetCanvas& page) {
     const PageBox& b = layout.titleBlock;
-    const std::string scale = "1/" + std::to_string(layout.scale) + "（" + layout.paper.name + "）";
+    const std::string scale = "1/" + std::to_string(pageScale) + "（" + layout.paper.name + "）";
     const std::string method = sheet.title.method + (HasCoordinateTable(layout) ? "・座標法" : "");
     const std::pair<const char*, std::string> cells[2][5] = {
         {{"地番区域", sheet.title.district},
@@ -184,8 +199,24 @@ void TitleBlock(const SheetInput& sheet, const SheetLayout& layout, size_t pageN
     page.Raw("</g>\n");
 }
 
+// The boxes of the parts on the first page, dashed, each named.
+void DetailBoxes(const SheetLayout& layout, SheetCanvas& page) {
+    page.Raw("<g id=\"details\">\n");
+    page.Clip(layout.drawingArea);
+    for (const PageBox& box : layout.detailBoxes) {
+        const PagePoint corners[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+        for (size_t k = 0; k < 4; ++k)
+            page.Line(corners[k], corners[(k + 1) % 4], "stroke=\"#208020\" stroke-width=\"0.3\" stroke-dasharray=\"2 1\"");
+    }
+    page.Clip(std::nullopt);
+    page.Raw("</g>\n");
+}
+
 SheetPageMarkup Page(const SheetInput& sheet, const SheetLayout& layout, size_t number) {
-    const std::string attributes = "data-scale=\"" + std::to_string(layout.scale) + "\" data-page=\"" +
+    const SheetPage& sheetPage = layout.pages[number];
+    const SheetLayout* detail = sheetPage.detail >= 0 ? &layout.details[static_cast<size_t>(sheetPage.detail)] : nullptr;
+    const int64_t scale = detail != nullptr ? detail->scale : layout.scale;
+    const std::string attributes = "data-scale=\"" + std::to_string(scale) + "\" data-page=\"" +
                                    std::to_string(number + 1) + "\" font-family=\"" + std::string(kSheetFontFamily) + "\"";
     SheetCanvas page(layout.paper.width, layout.paper.height, attributes);
     page.Raw("<title>" + XmlEscaped("地積測量図 " + sheet.title.parcel) + "</title>\n");
@@ -193,16 +224,25 @@ SheetPageMarkup Page(const SheetInput& sheet, const SheetLayout& layout, size_t 
     page.Rect(layout.frame, "fill=\"none\" stroke=\"black\" stroke-width=\"0.5\"", true);
     const PageBox& heading = layout.heading;
     page.Text(heading.left, heading.top + 8, "地積測量図", "start", 5);
-    if (number == 0) {
-        page.Text(heading.left + 30, heading.top + 8, "縮尺 1/" + std::to_string(layout.scale), "start", 3);
+    if (number == 0 || detail != nullptr) {
+        const std::string part = detail != nullptr ? "詳細" + std::to_string(sheetPage.detail + 1) + "　" : "";
+        page.Text(heading.left + 30, heading.top + 8, part + "縮尺 1/" + std::to_string(scale), "start", 3);
         NorthArrow(layout.northArrow, page);
-        Division(sheet, layout, page);
+    }
+    if (number == 0) {
+        Division(sheet, layout, false, page);
+        if (!layout.detailBoxes.empty()) DetailBoxes(layout, page);
         Labels(layout, page);
+    } else if (detail != nullptr) {
+        page.Clip(detail->drawingArea);
+        Division(sheet, *detail, true, page);
+        page.Clip(std::nullopt);
+        Labels(*detail, page);
     }
     page.Raw("<g id=\"tables\">\n");
-    for (const TablePiece& piece : layout.pages[number].tables) Table(layout.blocks[piece.block], piece, page);
+    for (const TablePiece& piece : sheetPage.tables) Table(layout.blocks[piece.block], piece, page);
     page.Raw("</g>\n");
-    TitleBlock(sheet, layout, number, page);
+    TitleBlock(sheet, layout, number, scale, page);
     return {page.Finish(), page.elements()};
 }
 

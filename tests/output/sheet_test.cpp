@@ -96,20 +96,20 @@ void ExpectCleanPages(const Sheet& s, const std::string& what, bool leadersClear
 // number and every length of the table is there. A leader crosses no other
 // label where leadersClear (a crowded parcel may leave a label no way out
 // but under another's white ground).
-void ExpectReadableLabels(const Sheet& s, const std::string& what, bool leadersClear = true) {
-    const std::vector<PageLabel>& labels = s.layout.labels;
+void ExpectReadableLabelsOf(const Sheet& s, const SheetLayout& view, const std::string& what, bool leadersClear) {
+    const std::vector<PageLabel>& labels = view.labels;
     for (size_t a = 0; a < labels.size(); ++a) {
-        EXPECT_TRUE(Inside(labels[a].box, s.layout.drawingArea)) << what << ": " << labels[a].text;
+        EXPECT_TRUE(Inside(labels[a].box, view.drawingArea)) << what << ": " << labels[a].text;
         for (size_t b = a + 1; b < labels.size(); ++b)
             EXPECT_FALSE(BoxesOverlap(labels[a].box, labels[b].box))
                 << what << ": " << labels[a].text << " and " << labels[b].text;
     }
     std::vector<PageSegment> lines;
-    const auto& corners = s.layout.corners;
+    const auto& corners = view.corners;
     for (const SheetTriangle& t : s.input.triangles) {
         for (size_t k = 0; k < 3; ++k)
             lines.push_back({corners[static_cast<size_t>(t.corners[k])], corners[static_cast<size_t>(t.corners[(k + 1) % 3])]});
-        if (t.height) lines.push_back({s.layout.OnPage(t.height->apex), s.layout.OnPage(t.height->foot)});
+        if (t.height) lines.push_back({view.OnPage(t.height->apex), view.OnPage(t.height->foot)});
     }
     for (const PageLabel& l : labels) {
         for (const PageSegment& line : lines)
@@ -118,6 +118,21 @@ void ExpectReadableLabels(const Sheet& s, const std::string& what, bool leadersC
         for (const PageLabel& other : labels) {
             const bool across = other.leader && &other != &l && SegmentMeetsBox({other.anchor, other.LeaderEnd()}, l.box);
             EXPECT_FALSE(across) << what << ": the leader of " << other.text << " across " << l.text;
+        }
+    }
+}
+
+void ExpectReadableLabels(const Sheet& s, const std::string& what, bool leadersClear = true) {
+    // A parcel drawn in parts has its labels on the parts' pages.
+    std::vector<PageLabel> labels = s.layout.labels;
+    if (s.layout.details.empty()) {
+        ExpectReadableLabelsOf(s, s.layout, what, leadersClear);
+    } else {
+        labels.clear();
+        for (size_t d = 0; d < s.layout.details.size(); ++d) {
+            const SheetLayout& detail = s.layout.details[d];
+            ExpectReadableLabelsOf(s, detail, what + ", part " + std::to_string(d + 1), leadersClear);
+            labels.insert(labels.end(), detail.labels.begin(), detail.labels.end());
         }
     }
 
@@ -214,7 +229,11 @@ TEST(SheetLayout, ParcelsLikeThoseOfARegistryMapFitTheirPagesAndReadWell) {
             ExpectReadableLabels(s, what, false);
             size_t crossing = 0;
             for (const PageLabel& l : s.layout.labels) crossing += l.crossing ? 1 : 0;
-            std::cerr << what << ": 1/" << s.layout.scale << " " << s.layout.paper.name << ", " << s.layout.pages.size()
+            for (const SheetLayout& detail : s.layout.details)
+                for (const PageLabel& l : detail.labels) crossing += l.crossing ? 1 : 0;
+            std::cerr << what << ": 1/" << s.layout.scale << " " << s.layout.paper.name << ", "
+                      << (s.layout.details.empty() ? std::string() : std::to_string(s.layout.details.size()) + " parts at 1/" + std::to_string(s.layout.details[0].scale) + ", ")
+                      << s.layout.pages.size()
                       << " pages, " << s.layout.labels.size() << " labels, " << crossing << " under others"
                       << (s.layout.cornerNumbers ? ", corners by number" : "") << "\n";
         }
@@ -267,7 +286,7 @@ TEST(SheetLayout, ALongTableFlowsOntoPagesAfterTheDrawingAndEveryPageSaysWhichIt
     const std::string count = std::to_string(pages.size());
     for (size_t k = 0; k < pages.size(); ++k) {
         EXPECT_NE(pages[k].svg.find(">" + std::to_string(k + 1) + "/" + count + "</text>"), std::string::npos) << k;
-        if (k > 0) {
+        if (!s.layout.pages[k].tables.empty()) {
             EXPECT_NE(pages[k].svg.find(">No.</text>"), std::string::npos) << k;  // the headings again
         }
     }
