@@ -235,51 +235,56 @@ bool LabelPlacer::ShortWayOut(const PageSegment& leader) const {
 }
 
 std::optional<PageLabel> LabelPlacer::WithLeader(PageLabel label, double width, double height,
-                                                 const std::vector<PagePoint>& anchors, bool strict) const {
-    // Rings around the anchor, nearest first, further apart the further out:
-    // a free face close by, else outside the parcel, else anywhere; a leader
-    // across other labels only where no way past them is left.
+                                                 const std::vector<PagePoint>& anchors) const {
+    // Rings around the anchor, nearest first, further apart the further out,
+    // in one walk that keeps the best place found so far, best first:
+    //   a free face close by whose leader keeps off the parcel (from the
+    //   boundary none of its sides crossed, from inside one);
+    //   else outside the parcel with such a leader; else inside with one;
+    //   then the same three with a leader across the parcel;
+    //   last, outside with a leader under other labels.
     const PagePoint anchor = anchors.front();
     label.leader = true;
     const double first = std::max(width, height) / 2 + 1.5;
     const double base = std::max(1.0, std::min(width, height) / 2);
-    const double reach = std::hypot(area_.Width(), area_.Height());
+    // A leader stays short: a label further off than this is no help to a
+    // reader, and the walk out that far is what a crowded page costs.
+    constexpr double kLongestLeader = 60;
+    const double reach = std::min(kLongestLeader, std::hypot(area_.Width(), area_.Height()));
     constexpr double kNear = 10;
-    const auto rings = [&](double far, auto&& tryBox) {
-        for (double r = first; r < far; r += std::max(base, r * 0.1))
-            for (const PagePoint& d : RingDirections()) {
-                label.box = PageBox::Around({anchor.x + r * d.x, anchor.y + r * d.y}, width, height);
-                if (Free(label.box) && tryBox()) return true;
+    constexpr int kNone = 7;
+    int bestRank = kNone;
+    std::optional<PageLabel> best;
+    const auto offer = [&](int rank, PagePoint from, bool crossing) {
+        if (rank >= bestRank) return;
+        bestRank = rank;
+        best = label;
+        best->anchor = from;
+        best->crossing = crossing;
+    };
+    for (double r = first; r < reach && bestRank > 0; r += std::max(base, r * 0.1)) {
+        const bool near = r < first + kNear;
+        for (const PagePoint& d : RingDirections()) {
+            label.box = PageBox::Around({anchor.x + r * d.x, anchor.y + r * d.y}, width, height);
+            if (!Free(label.box)) continue;
+            const bool off = Outside(label.box);
+            bool clear = false;
+            for (const PagePoint& from : anchors) {
+                const PageSegment leader{from, Clamped(from, label.box)};
+                if (!LeaderClear(leader)) continue;
+                clear = true;
+                const bool shortWay = ShortWayOut(leader);
+                const int rank = (near ? 0 : off ? 1 : 2) + (shortWay ? 0 : 3);
+                offer(rank, from, false);
+                if (bestRank == 0) return best;
             }
-        return false;
-    };
-    const auto clearFrom = [&] {
-        for (const PagePoint& from : anchors) {
-            label.anchor = from;
-            const PageSegment leader{from, label.LeaderEnd()};
-            if (LeaderClear(leader) && (!strict || ShortWayOut(leader))) return true;
+            if (!clear && off) offer(6, anchor, true);
         }
-        return false;
-    };
-    if (rings(first + kNear, clearFrom)) return label;
-    // One walk out for the three choices left, the best found so far kept.
-    std::optional<PageLabel> inside, across;
-    const bool placedOutside = rings(reach, [&] {
-        const bool off = Outside(label.box);
-        if (!off && inside) return false;
-        if (clearFrom()) {
-            if (off) return true;
-            inside = label;
-        } else if (off && !across && !strict) {
-            across = label;
-            across->anchor = anchor;
-            across->crossing = true;
-        }
-        return false;
-    });
-    if (placedOutside) return label;
-    if (inside) return inside;
-    return across;
+        // Nothing short of the best can come of the rings further out once
+        // a leader that keeps off the parcel reaches outside.
+        if (bestRank == 1) return best;
+    }
+    return best;
 }
 
 const PageLabel& LabelPlacer::Place(std::string text, double width, double height,
@@ -294,10 +299,7 @@ const PageLabel& LabelPlacer::Place(std::string text, double width, double heigh
             return Keep(std::move(label));
         }
     }
-    // A leader that keeps off the parcel where it can, else any.
-    for (const bool strict : {true, false})
-        if (std::optional<PageLabel> placed = WithLeader(label, width, height, anchors, strict))
-            return Keep(std::move(*placed));
+    if (std::optional<PageLabel> placed = WithLeader(label, width, height, anchors)) return Keep(std::move(*placed));
     label.leader = false;
     label.crossing = true;
     label.anchor = anchor;

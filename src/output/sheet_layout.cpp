@@ -576,16 +576,6 @@ void PlaceDrawing(const SheetInput& sheet, const Extent& extent, SheetLayout& la
     }
 }
 
-// Whether every corner's name sits beside its corner.
-bool CornerNamesBeside(const SheetLayout& layout) {
-    for (const PageLabel& l : layout.labels)
-        for (size_t v = 0; v < layout.corners.size(); ++v)
-            if (l.leader && l.text == layout.cornerTexts[v] && l.anchor.x == layout.corners[v].x &&
-                l.anchor.y == layout.corners[v].y)
-                return false;
-    return true;
-}
-
 // The labels placed, again with those whose leaders had to pass under
 // other labels placed first, while that leaves fewer of them crossing.
 std::vector<PageLabel> PlacedLabels(const SheetLayout& layout, const std::vector<PageSegment>& lines,
@@ -604,7 +594,8 @@ std::vector<PageLabel> PlacedLabels(const SheetLayout& layout, const std::vector
             bestCrossing = crossing;
             best = std::move(placed);
         }
-        if (bestCrossing == 0) break;
+        // Done when none cross, or when promoting them no longer helps.
+        if (bestCrossing == 0 || crossing > bestCrossing) break;
         // Which requests crossed: labels keep their requests' texts and anchors.
         for (size_t n = 0; n < requests.size(); ++n)
             for (const PageLabel& l : placer.labels())
@@ -615,7 +606,8 @@ std::vector<PageLabel> PlacedLabels(const SheetLayout& layout, const std::vector
     return best;
 }
 
-SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice = {}) {
+// Pages, scale and the parcel on the first page, no labels yet.
+SheetLayout DrawingOf(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice = {}) {
     SheetLayout layout;
     layout.cornerNumbers = cornerNumbers;
     layout.blocks = PrintedBlocks(sheet, cornerNumbers);
@@ -623,6 +615,11 @@ SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageCh
     const Extent extent = ExtentOf(sheet);
     LayOutPages(sheet, extent, choice, layout);
     PlaceDrawing(sheet, extent, layout);
+    return layout;
+}
+
+SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice = {}) {
+    SheetLayout layout = DrawingOf(sheet, cornerNumbers, choice);
     if (layout.corners.size() < 3) return layout;
     std::vector<LabelRequest> labels;
     NumberLabels(sheet, layout, labels);
@@ -631,6 +628,17 @@ SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageCh
     ArcLabels(sheet, layout, labels);
     layout.labels = PlacedLabels(layout, DrawnLines(sheet, layout), labels);
     return layout;
+}
+
+// Whether every corner's name, placed before any other label, sits beside
+// its corner.
+bool NamesFitBeside(const SheetInput& sheet, const SheetLayout& layout) {
+    if (layout.corners.size() < 3) return true;
+    std::vector<LabelRequest> names;
+    CornerNameLabels(layout, names);
+    LabelPlacer placer(layout.drawingArea, DrawnLines(sheet, layout), layout.corners);
+    placer.PlaceAll(names);
+    return std::none_of(placer.labels().begin(), placer.labels().end(), [](const PageLabel& l) { return l.leader || l.crossing; });
 }
 
 size_t Crossing(const SheetLayout& layout) {
@@ -760,12 +768,12 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
 }  // namespace
 
 SheetLayout LayOutSheet(const SheetInput& sheet) {
-    SheetLayout layout = LayOutWith(sheet, false);
     // Names that cannot sit beside their corners give way to the corners'
     // numbers, short enough to, and the table pairs each number with its name.
     bool numbered = true;
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
-    if (!numbered && !CornerNamesBeside(layout)) layout = LayOutWith(sheet, true);
+    const bool numbers = !numbered && !NamesFitBeside(sheet, DrawingOf(sheet, false));
+    SheetLayout layout = LayOutWith(sheet, numbers);
     // Labels crowded so that a leader passes under another: the drawing
     // larger, at the standard scales that still fit down to 1/250 (the
     // registry's scale stays where the parcel reads at it), with the tables
