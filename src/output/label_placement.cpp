@@ -235,7 +235,7 @@ bool LabelPlacer::ShortWayOut(const PageSegment& leader) const {
 }
 
 std::optional<PageLabel> LabelPlacer::WithLeader(PageLabel label, double width, double height,
-                                                 const std::vector<PagePoint>& anchors) const {
+                                                 const std::vector<PagePoint>& anchors, double reach) const {
     // Rings around the anchor, nearest first, further apart the further out,
     // in one walk that keeps the best place found so far, best first:
     //   a free face close by whose leader keeps off the parcel (from the
@@ -247,10 +247,6 @@ std::optional<PageLabel> LabelPlacer::WithLeader(PageLabel label, double width, 
     label.leader = true;
     const double first = std::max(width, height) / 2 + 1.5;
     const double base = std::max(1.0, std::min(width, height) / 2);
-    // A leader stays short: a label further off than this is no help to a
-    // reader, and the walk out that far is what a crowded page costs.
-    constexpr double kLongestLeader = 60;
-    const double reach = std::min(kLongestLeader, std::hypot(area_.Width(), area_.Height()));
     constexpr double kNear = 10;
     constexpr int kNone = 7;
     int bestRank = kNone;
@@ -299,7 +295,13 @@ const PageLabel& LabelPlacer::Place(std::string text, double width, double heigh
             return Keep(std::move(label));
         }
     }
-    if (std::optional<PageLabel> placed = WithLeader(label, width, height, anchors)) return Keep(std::move(*placed));
+    // A leader stays short where it can: a label further off is little help
+    // to a reader, and the walk out across the page is what a crowded page
+    // costs; only a label with no place that near goes further.
+    constexpr double kShortLeader = 60;
+    for (const double reach : {kShortLeader, std::hypot(area_.Width(), area_.Height())})
+        if (std::optional<PageLabel> placed = WithLeader(label, width, height, anchors, reach))
+            return Keep(std::move(*placed));
     label.leader = false;
     label.crossing = true;
     label.anchor = anchor;

@@ -135,7 +135,7 @@ private:
     bool Outside(const PageBox& box) const;
     bool ShortWayOut(const PageSegment& leader) const;
     std::optional<PageLabel> WithLeader(PageLabel label, double width, double height,
-                                        const std::vector<PagePoint>& anchors) const;
+                                        const std::vector<PagePoint>& anchors, double reach) const;
     const PageLabel& Keep(PageLabel label);
 
     PageBox area_;
