@@ -302,9 +302,18 @@ int MeasureParcels(const MeasureOptions& o, const SanshaSettings& settings, Sear
     WriteFileAtomically(summary, SummaryText(file, wanted, outcomes, searchMode));
     std::printf("%s\n", summary.c_str());
     if (sheets) {
+        // The page lists what summary.csv lists: those Ctrl+C left, too.
         std::vector<IndexRow> rows;
-        for (const std::optional<ParcelOutcome>& outcome : outcomes)
-            if (outcome) rows.push_back(IndexRowOfOutcome(*outcome));
+        rows.reserve(wanted.size());
+        for (size_t k = 0; k < wanted.size(); ++k) {
+            if (outcomes[k]) {
+                rows.push_back(IndexRowOfOutcome(*outcomes[k]));
+            } else {
+                ParcelOutcome left;
+                left.row = UnmeasuredRow(file.parcels[wanted[k]], searchMode, file.zone, kNotMeasuredForCtrlC);
+                rows.push_back(IndexRowOfOutcome(left));
+            }
+        }
         std::printf("%s\n", WriteParcelIndex(out, o.parcel, rows).c_str());
     }
     int worst = allFound ? kExitOk : kExitInput;
