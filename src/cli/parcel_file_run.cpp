@@ -71,11 +71,13 @@ SummaryRow UnmeasuredRow(const ParcelRecord& parcel, SearchMode searchMode, cons
     return row;
 }
 
-// Its line of index.html.
-IndexRow IndexRowOfOutcome(const ParcelOutcome& outcome) {
+// Its line of index.html, and its place on the map where the file gives
+// every corner of it (the file's own corners, which outlive the page).
+IndexRow IndexRowOfOutcome(const ParcelOutcome& outcome, const ParcelRecord& parcel) {
     IndexRow index = IndexRowOf(outcome.row);
     index.rowsBeyond = outcome.rowsBeyond;
     index.sheet = outcome.sheet;
+    if (parcel.unknownCorners == 0) index.plane = parcel.corners;
     return index;
 }
 
@@ -302,10 +304,20 @@ int MeasureParcels(const MeasureOptions& o, const SanshaSettings& settings, Sear
     WriteFileAtomically(summary, SummaryText(file, wanted, outcomes, searchMode));
     std::printf("%s\n", summary.c_str());
     if (sheets) {
+        // The page lists what summary.csv lists: those Ctrl+C left, too.
         std::vector<IndexRow> rows;
-        for (const std::optional<ParcelOutcome>& outcome : outcomes)
-            if (outcome) rows.push_back(IndexRowOfOutcome(*outcome));
-        std::printf("%s\n", WriteParcelIndex(out, o.parcel, rows).c_str());
+        rows.reserve(wanted.size());
+        for (size_t k = 0; k < wanted.size(); ++k) {
+            const ParcelRecord& parcel = file.parcels[wanted[k]];
+            if (outcomes[k]) {
+                rows.push_back(IndexRowOfOutcome(*outcomes[k], parcel));
+            } else {
+                ParcelOutcome left;
+                left.row = UnmeasuredRow(parcel, searchMode, file.zone, kNotMeasuredForCtrlC);
+                rows.push_back(IndexRowOfOutcome(left, parcel));
+            }
+        }
+        std::printf("%s\n", WriteParcelIndex(out, o.parcel, std::move(rows)).c_str());
     }
     int worst = allFound ? kExitOk : kExitInput;
     bool cut = false;

@@ -131,6 +131,8 @@ IndexRow IndexRowOf(const SummaryRow& summary) {
                 : summary.exact.value_or(false)       ? IndexRow::State::Clean
                                                       : IndexRow::State::NotExact;
     row.extra = IndexExtras(summary.rowError, summary.registration ? &*summary.registration : nullptr);
+    // As a sheet prints it, so that "9" and 公共座標9系 are one map.
+    row.zone = PrintedZone(summary.zone);
     return row;
 }
 
@@ -143,11 +145,11 @@ std::vector<std::string> IndexExtras(const std::string& rowError, const Registra
     return extras;
 }
 
-std::string WriteParcelIndex(const std::string& out, const std::string& parcelFile, const std::vector<IndexRow>& rows) {
+std::string WriteParcelIndex(const std::string& out, const std::string& parcelFile, std::vector<IndexRow> rows) {
     ParcelIndex index;
     index.title = FileNamePart(parcelFile);
     index.extraHeadings = {"行誤差", "地積（座標）", "地積（三斜）", "公差内"};
-    index.rows = rows;
+    index.rows = std::move(rows);
     const std::string path = out + "index.html";
     WriteFileAtomically(path, ParcelIndexHtml(index));
     return path;

@@ -60,14 +60,16 @@ std::string WriteSheetOfFile(const SheetRun& run, const std::string& out, const 
                              const ParcelRecord& parcel, const RegistrationFigures* registration);
 
 // One row of the page from the parcel's row of summary.csv: the figures,
-// the registration columns the page shows, and its state.
+// the registration columns the page shows, its state and its coordinate
+// system (its corners for the map are the caller's to give).
 IndexRow IndexRowOf(const SummaryRow& summary);
 
 // The columns index.html adds after the outcome: how far the rows stray
 // and the registration figures, where a parcel has them.
 std::vector<std::string> IndexExtras(const std::string& rowError, const RegistrationFigures* figures);
 
-// index.html in out, for the file measured.
-std::string WriteParcelIndex(const std::string& out, const std::string& parcelFile, const std::vector<IndexRow>& rows);
+// index.html in out, for the file measured; the corners the rows show on
+// the map are read while it is written.
+std::string WriteParcelIndex(const std::string& out, const std::string& parcelFile, std::vector<IndexRow> rows);
 
 }  // namespace zelkan::cli

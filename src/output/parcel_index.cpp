@@ -1,6 +1,7 @@
 #include "output/parcel_index.h"
 
 #include "output/markup_text.h"
+#include "output/parcel_map.h"
 
 namespace zelkan {
 
@@ -96,11 +97,16 @@ std::string ParcelIndexHtml(const ParcelIndex& index) {
         notExact += row.state == IndexRow::State::NotExact;
         rowsBeyond += row.rowsBeyond;
     }
+    const std::string map = ParcelMapHtml(index.rows);
     std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       XmlEscaped(index.title) + " の画地</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+                       XmlEscaped(index.title) + " の画地</title>\n<style>\n" + kStyle + kParcelMapStyle +
+                       "</style>\n</head>\n<body>\n";
+    html.reserve(map.size() + index.rows.size() * 400);
     html += "<h1>" + XmlEscaped(index.title) + "</h1>\n<p>画地 " + std::to_string(index.rows.size()) + "（計測できず " +
             std::to_string(failed) + "、厳密でない選択 " + std::to_string(notExact) + "、限度を超える行のある表 " +
-            std::to_string(rowsBeyond) + "）。見出しをクリックすると並べ替えます。</p>\n";
+            std::to_string(rowsBeyond) + "）。見出しをクリックすると並べ替えます。" +
+            (map.empty() ? "" : "図の画地をクリックするとその求積図を開きます。") + "</p>\n";
+    if (!map.empty()) html.append("<div class=\"layout\">\n").append(map);
     html += "<table>\n<thead><tr><th>番号</th><th>名前</th><th data-type=\"number\">構成点</th>"
             "<th data-type=\"number\">座標面積</th><th data-type=\"number\">表の合計</th>"
             "<th data-type=\"number\">面積</th><th data-type=\"number\">差</th><th>結果</th>";
@@ -117,7 +123,10 @@ std::string ParcelIndexHtml(const ParcelIndex& index) {
         for (const std::string& value : row.extra) html += Cell(value, false);
         html += "</tr>\n";
     }
-    return html + "</tbody>\n</table>\n<script>\n" + kScript + "</script>\n</body>\n</html>\n";
+    html += "</tbody>\n</table>\n";
+    if (!map.empty()) html += "</div>\n";
+    html.append("<script>\n").append(kScript).append("</script>\n</body>\n</html>\n");
+    return html;
 }
 
 }  // namespace zelkan

@@ -1,10 +1,14 @@
 #pragma once
 // The page to look through the parcels of a file: index.html beside
 // summary.csv, one row a parcel linking to its sheet, sortable by a click on
-// a column heading, marked where a parcel was not measured cleanly. Plain
-// HTML and CSS with a few lines of script, UTF-8, nothing fetched.
+// a column heading, marked where a parcel was not measured cleanly, and a
+// map of the parcels beside the table. Plain HTML, SVG and CSS with a few
+// lines of script for the sorting, UTF-8, nothing fetched.
+#include <span>
 #include <string>
 #include <vector>
+
+#include "engine/acad_point.h"
 
 namespace zelkan {
 
@@ -19,6 +23,11 @@ struct IndexRow {
     bool rowsBeyond = false;         // measured, with rows of its table beyond their bound
     std::string sheet;               // the sheet's address from the page, empty without one
     std::vector<std::string> extra;  // the values of ParcelIndex::extraHeadings
+    // The parcel's corners in its plane (x east, y north) for the map: those
+    // of the file read, not a copy (a town holds millions), so the file must
+    // outlive the writing of the page; empty where its shape is not known.
+    std::span<const TAcadPoint> plane;
+    std::string zone;  // the coordinate system of plane, as a sheet prints it ("第9系")
 };
 
 struct ParcelIndex {

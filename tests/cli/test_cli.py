@@ -810,8 +810,8 @@ class Cli(unittest.TestCase):
         path, count = self.ctrl_c_file()
         for presses in (1, 2):
             shutil.rmtree(self.out, ignore_errors=True)
-            p = subprocess.Popen([CLI, "measure", path, "--ini", self.ini, "--out", self.out, "--mode", "0"],
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            p = subprocess.Popen([CLI, "measure", path, "--ini", self.ini, "--out", self.out, "--mode", "0",
+                                  "--svg-dir", self.out / "sheets"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             # After the third lot has begun.
             for line in p.stderr:
                 if line.startswith("画地 3 /".encode()):
@@ -834,6 +834,10 @@ class Cli(unittest.TestCase):
             for r in left:
                 self.assertFalse((self.out / (r["名前"] + "res.dxf")).exists(), r)
                 self.assertIn(" " + r["番号"], err) if int(r["番号"]) <= 20 else None
+            # index.html lists what summary.csv lists, those left among them.
+            table = (self.out / "index.html").read_text(encoding="utf-8").split("<tbody>")[1]
+            self.assertEqual(table.count("<tr"), count)
+            self.assertEqual(table.count(" 未計測（Ctrl+C で中断）</td>"), len(left))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

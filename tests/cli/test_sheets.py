@@ -115,7 +115,7 @@ def render():
 
 
 HARNESS = """<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><pre id="result">pending</pre>
-<iframe id="page" src="index.html"></iframe>
+<iframe id="page" src="index.html" style="width: 1900px; height: 1000px"></iframe>
 <script>
 document.getElementById('page').addEventListener('load', () => {
   const d = document.getElementById('page').contentDocument;
@@ -124,6 +124,14 @@ document.getElementById('page').addEventListener('load', () => {
   const click = text => headings.find(th => th.textContent.trim() === text).click();
   const out = {links: [...d.querySelectorAll('tbody a[href]')].map(a => a.getAttribute('href')), before: firsts(),
                failed: [...d.querySelectorAll('tbody tr.failed')].map(r => r.cells[0].textContent.trim())};
+  const svg = d.querySelector('.maps svg'), box = svg && svg.getBBox(), shown = svg && svg.getBoundingClientRect();
+  out.map = {drawn: box ? [box.width, box.height, shown.width, shown.height] : [],
+             parcels: [...d.querySelectorAll('.maps path')].map(p => {
+               const r = p.getBoundingClientRect(), a = p.closest('a');
+               return {title: p.querySelector('title').textContent, href: a ? a.getAttribute('href') : null,
+                       fill: getComputedStyle(p).fill, box: [r.left, r.top, r.right, r.bottom]};
+             }),
+             beside: svg ? shown.right <= d.querySelector('table').getBoundingClientRect().left : false};
   click('座標面積'); out.ascending = firsts();
   click('座標面積'); out.descending = firsts();
   click('名前'); out.byName = firsts();
@@ -170,6 +178,28 @@ def browse():
         expect(result["ascending"] == ["4", "1", "2", "3"], f"ascending: {result['ascending']}")
         expect(result["descending"] == ["2", "1", "4", "3"], f"descending: {result['descending']}")
         expect(result["byName"][0] == "1", f"by name: {result['byName']}")
+        check_map(result["map"], result["links"], out)
+
+
+def check_map(drawn, table_links, out):
+    """The map in chromium: drawn, its links the table's, north up."""
+    expect(len(drawn["drawn"]) == 4 and all(size > 10 for size in drawn["drawn"]), f"the map is not drawn: {drawn['drawn']}")
+    expect(drawn["beside"], "the map is not beside the table on a wide window")
+    parcels = {p["title"]: p for p in drawn["parcels"]}
+    # The lot that names a missing point has no shape to draw.
+    expect(sorted(parcels) == ["1 B&amp;<乙>", "2 丙地", "4 甲地"], f"parcels on the map: {sorted(parcels)}")
+    expect(sorted(p["href"] for p in parcels.values()) == sorted(table_links),
+           f"map links {[p['href'] for p in parcels.values()]}, table links {table_links}")
+    for p in parcels.values():
+        expect((out / unquote(p["href"])).is_file(), f"the map's link {p['href']} leads nowhere")
+        left, top, right, bottom = p["box"]
+        expect(right - left > 10 and bottom - top > 10, f"{p['title']} drawn at {p['box']}")
+    # 1 lies north of 甲地, 丙地 east of it (X north, Y east in the file).
+    north, east, home = parcels["1 B&amp;<乙>"]["box"], parcels["2 丙地"]["box"], parcels["4 甲地"]["box"]
+    expect(north[3] <= home[1] + 1, f"north is not up: 1 at {north}, 甲地 at {home}")
+    expect(east[0] >= home[0] + 1, f"east is not right: 丙地 at {east}, 甲地 at {home}")
+    for p in parcels.values():
+        expect(p["fill"] not in ("none", "rgb(0, 0, 0)"), f"{p['title']} is not coloured by its state: {p['fill']}")
 
 
 {"render": render, "browse": browse}[CHECK]()
