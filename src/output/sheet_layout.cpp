@@ -672,6 +672,38 @@ bool ParcelMeets(const std::vector<PagePoint>& corners, const PageBox& box) {
     return InsidePolygon(corners, box.Centre());
 }
 
+// The bounding box of the parcel's outline (its sides, its arcs' steps)
+// within a box of the drawing's units (y up: top is the smaller y).
+PageBox ExtentWithin(const SheetInput& sheet, const PageBox& box) {
+    std::vector<PagePoint> outline;
+    const size_t n = sheet.corners.size();
+    for (size_t v = 0; v < n; ++v) outline.push_back({static_cast<double>(sheet.corners[v].x), static_cast<double>(sheet.corners[v].y)});
+    std::vector<PageSegment> sides;
+    for (size_t v = 0; v < n; ++v) sides.push_back({outline[v], outline[(v + 1) % n]});
+    for (const SheetArc* arc : DrawableArcs(sheet)) {
+        ArcShape shape;
+        const size_t from = static_cast<size_t>(arc->from);
+        const std::vector<TAcadPoint> points = PointsOfArc(sheet.corners[from], sheet.corners[(from + 1) % n], arc->bulge, shape);
+        for (size_t k = 0; k + 1 < points.size(); ++k)
+            sides.push_back({{static_cast<double>(points[k].x), static_cast<double>(points[k].y)},
+                             {static_cast<double>(points[k + 1].x), static_cast<double>(points[k + 1].y)}});
+    }
+    std::optional<PageBox> held;
+    const auto take = [&held](PagePoint p) {
+        if (!held) held = PageBox{p.x, p.y, p.x, p.y};
+        held->left = std::min(held->left, p.x);
+        held->right = std::max(held->right, p.x);
+        held->top = std::min(held->top, p.y);
+        held->bottom = std::max(held->bottom, p.y);
+    };
+    for (const PageSegment& side : sides)
+        if (const std::optional<PageSegment> inside = ClippedSegment(side, box)) {
+            take(inside->first);
+            take(inside->second);
+        }
+    return held.value_or(box);
+}
+
 // The most parts a parcel is cut into.
 constexpr size_t kMostDetails = 12;
 
@@ -720,9 +752,16 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
             detail.scale = scale;
             detail.drawingArea = area;
             detail.mmPerUnit = 1000.0 / (denom * static_cast<double>(scale));
-            detail.centreX = centres[d].first;
-            detail.centreY = centres[d].second;
-            detail.window = PageBox::Around(area.Centre(), windowWidth, windowHeight);
+            // The page centred on the part of the parcel in the tile, the
+            // tile where it falls on the page.
+            const PageBox tile = PageBox::Around({static_cast<double>(centres[d].first), static_cast<double>(centres[d].second)},
+                                                 tileX, tileY);
+            const PageBox held = ExtentWithin(sheet, tile);
+            detail.centreX = held.Centre().x;
+            detail.centreY = held.Centre().y;
+            const PagePoint corner1 = detail.OnPage({tile.left, tile.top, 0}), corner2 = detail.OnPage({tile.right, tile.bottom, 0});
+            detail.window = {std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y), std::max(corner1.x, corner2.x),
+                             std::max(corner1.y, corner2.y)};
             for (const TAcadPoint& p : sheet.corners) detail.corners.push_back(detail.OnPage(p));
             for (const SheetArc* arc : DrawableArcs(sheet)) detail.arcs.push_back(ArcOnPage(sheet, detail, *arc));
             std::vector<LabelRequest> mine;
