@@ -82,6 +82,8 @@ def check_rendered(svg_path, extent_metres=None):
                 outline.append((x, y))
     expect(len(colours) >= 16, f"{svg_path.name}: {len(colours)} colours")
     expect(inked > image.width * image.height // 200, f"{svg_path.name}: blank ({inked} inked pixels)")
+    if 'id="parcel-outline"' not in svg:
+        return  # a page of a part of the parcel, or of tables
     expect(outline, f"{svg_path.name}: no outline drawn")
     left, top, right, bottom = outline_box_mm(svg)
     drawn = (min(x for x, _ in outline) / px_per_mm, min(y for _, y in outline) / px_per_mm,
@@ -112,6 +114,20 @@ def render():
             north = [x for x, _ in corners]
             east = [y for _, y in corners]
             check_rendered(work / "sheets" / f"{name}.svg", (max(east) - min(east), max(north) - min(north)))
+        # A long strip: every page drawn, the parts' pages with the strip's outline in them, and
+        # the HTML document holding each page once.
+        p = measure(work, SAMPLES / "town_block.sim", "--mode", "0", "--only", "1001-4", "--svg-dir", work / "block")
+        expect(p.returncode == 0, p.stderr)
+        pages = sorted((work / "block").glob("1001-4*.svg"))
+        expect(len(pages) >= 3, f"the strip's pages: {[page.name for page in pages]}")
+        html = (work / "block" / "1001-4.html").read_text(encoding="utf-8")
+        expect(html.count('<div class="page">') == len(pages), f"{html.count('<div class=')} pages in the HTML")
+        for page in pages:
+            check_rendered(page)
+            svg = page.read_text(encoding="utf-8")
+            expect(svg[svg.index("<svg"):] in html, f"{page.name} is not in the HTML document")
+            if "詳細" in svg and 'id="parcel-outline"' not in svg:
+                expect('stroke="#0000a0"' in svg, f"{page.name}: a part without its outline")
 
 
 HARNESS = """<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><pre id="result">pending</pre>
