@@ -127,10 +127,13 @@ public:
 
     const std::vector<PageLabel>& labels() const { return labels_; }
 
+    // Whether a label would find one of its spots free on a page of the
+    // lines alone.
+    bool FitsAlone(const LabelRequest& r) const;
+
 private:
     bool Free(const PageBox& box) const;
     bool OffLines(const PageBox& box) const;
-    bool FitsAlone(const LabelRequest& r) const;
     bool LeaderClear(const PageSegment& leader) const;
     bool Outside(const PageBox& box) const;
     bool ShortWayOut(const PageSegment& leader) const;

@@ -576,11 +576,27 @@ void PlaceDrawing(const SheetInput& sheet, const Extent& extent, SheetLayout& la
     }
 }
 
+// Whether most labels find no spot beside what they name even on a page
+// with no other label: the scale is too small for the parcel's labels, and
+// placing them all there is work for nothing where a larger drawing follows.
+bool MostLackRoom(const SheetInput& sheet, const SheetLayout& layout) {
+    if (layout.corners.size() < 3) return false;
+    std::vector<LabelRequest> requests;
+    NumberLabels(sheet, layout, requests);
+    LengthLabels(sheet, layout, requests);
+    CornerNameLabels(layout, requests);
+    ArcLabels(sheet, layout, requests);
+    const LabelPlacer placer(layout.drawingArea, DrawnLines(sheet, layout), layout.corners);
+    size_t without = 0;
+    for (const LabelRequest& r : requests) without += placer.FitsAlone(r) ? 0 : 1;
+    return 2 * without > requests.size();
+}
+
 // The labels placed, again with those whose leaders had to pass under
 // other labels placed first, while that leaves fewer of them crossing.
 std::vector<PageLabel> PlacedLabels(const SheetLayout& layout, const std::vector<PageSegment>& lines,
                                     const std::vector<LabelRequest>& requests) {
-    constexpr int kRounds = 4;
+    constexpr int kRounds = 2;
     std::vector<bool> first(requests.size(), false);
     std::vector<PageLabel> best;
     size_t bestCrossing = requests.size() + 1;
@@ -701,6 +717,10 @@ PageBox ExtentWithin(const SheetInput& sheet, const PageBox& box) {
             take(inside->first);
             take(inside->second);
         }
+    // Where the parcel covers a corner of the box, it reaches that far.
+    for (const PagePoint corner : {PagePoint{box.left, box.top}, PagePoint{box.right, box.top},
+                                   PagePoint{box.right, box.bottom}, PagePoint{box.left, box.bottom}})
+        if (InsidePolygon(outline, corner)) take(corner);
     return held.value_or(box);
 }
 
@@ -719,7 +739,7 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
     const double windowWidth = area.Width() - 2 * kDrawingMargin, windowHeight = area.Height() - 2 * kDrawingMargin;
     const Extent extent = ExtentOf(sheet);
     for (const int64_t scale : kStandardScales) {
-        if (scale < 250 || scale >= whole.scale) continue;
+        if (scale >= whole.scale) continue;
         const double unitsPerMm = denom * static_cast<double>(scale) / 1000.0;
         const double tileX = windowWidth * unitsPerMm, tileY = windowHeight * unitsPerMm;
         const double spanX = static_cast<double>(extent.maxX - extent.minX), spanY = static_cast<double>(extent.maxY - extent.minY);
@@ -765,8 +785,13 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
             for (const TAcadPoint& p : sheet.corners) detail.corners.push_back(detail.OnPage(p));
             for (const SheetArc* arc : DrawableArcs(sheet)) detail.arcs.push_back(ArcOnPage(sheet, detail, *arc));
             std::vector<LabelRequest> mine;
-            for (LabelRequest& r : LabelRequests(sheet, detail))
-                if (!r.anchors.empty() && Contains(detail.window, r.anchors.front())) mine.push_back(std::move(r));
+            // A label of the part, led only from points of it on the page.
+            for (LabelRequest& r : LabelRequests(sheet, detail)) {
+                if (r.anchors.empty() || !Contains(detail.window, r.anchors.front()) || !Contains(area, r.anchors.front()))
+                    continue;
+                std::erase_if(r.anchors, [&area](PagePoint p) { return !Contains(area, p); });
+                mine.push_back(std::move(r));
+            }
             detail.labels = PlacedLabels(detail, DrawnLines(sheet, detail), mine);
             result.detailBoxes.push_back(PageBox::Around(whole.OnPage({centres[d].first, centres[d].second, 0}),
                                                          tileX * whole.mmPerUnit, tileY * whole.mmPerUnit));
@@ -812,28 +837,38 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     bool numbered = true;
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
     const bool numbers = !numbered && !NamesFitBeside(sheet, DrawingOf(sheet, false));
-    SheetLayout layout = LayOutWith(sheet, numbers);
+    // The drawing where the rules put it, its labels placed unless most of
+    // them have no room there at all.
+    std::optional<SheetLayout> best;
+    const SheetLayout drawing = DrawingOf(sheet, numbers);
+    if (!MostLackRoom(sheet, drawing)) {
+        best = LayOutWith(sheet, numbers);
+        if (Crossing(*best) == 0) return *best;
+    }
+    const auto better = [&best](SheetLayout candidate) {
+        if (!best || Crossing(candidate) < Crossing(*best)) best = std::move(candidate);
+        return Crossing(*best) == 0;
+    };
     // Labels crowded so that a leader passes under another: the drawing
     // larger, at the standard scales that still fit down to 1/250 (the
     // registry's scale stays where the parcel reads at it), with the tables
     // beside it and then on their own pages.
-    if (Crossing(layout) == 0) return layout;
     const Extent extent = ExtentOf(sheet);
     const double denom = std::max(sheet.measureScaleDenom, 1);
     SheetLayout probe;
     const PageBox contents = PaperFor(extent, denom, probe).contents;
     for (auto scale = std::rbegin(kStandardScales); scale != std::rend(kStandardScales); ++scale) {
-        if (*scale >= layout.scale || *scale < 250 || !FitsAt(extent, denom, *scale, contents)) continue;
+        if (*scale >= drawing.scale || *scale < 250 || !FitsAt(extent, denom, *scale, contents)) continue;
         for (const bool beside : {true, false}) {
-            SheetLayout larger = LayOutWith(sheet, layout.cornerNumbers, PageChoice{*scale, beside});
-            if (Crossing(larger) < Crossing(layout)) layout = std::move(larger);
-            if (Crossing(layout) == 0) return layout;
+            const PageChoice choice{*scale, beside};
+            if (MostLackRoom(sheet, DrawingOf(sheet, numbers, choice))) continue;
+            if (better(LayOutWith(sheet, numbers, choice))) return *best;
         }
     }
     // Still crowded: the parcel in parts on pages of their own.
-    if (std::optional<SheetLayout> detailed = WithDetails(sheet, layout); detailed && Crossing(*detailed) < Crossing(layout))
-        layout = std::move(*detailed);
-    return layout;
+    if (std::optional<SheetLayout> detailed = WithDetails(sheet, best ? *best : drawing))
+        if (better(std::move(*detailed))) return *best;
+    return best ? *best : LayOutWith(sheet, numbers);
 }
 
 }  // namespace zelkan
