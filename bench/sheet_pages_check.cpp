@@ -4,7 +4,8 @@
 // measuring: the parcels of every family, as make_sheet_parcels writes them.
 //
 // Usage: sheet_pages_check [PARCELS [SEED]]   (1000 and 1 by default)
-// Exits 1 where any page has a fault.
+// Prints each fault but a leader passing under a label, and exits 1 where
+// there is one; with ZELKAN_SHEET_TIMES set, each sheet's time too.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

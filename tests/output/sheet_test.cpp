@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,10 +82,8 @@ void ExpectCleanPages(const Sheet& s, const std::string& what, bool leadersClear
     ASSERT_EQ(pages.size(), s.layout.pages.size()) << what;
     for (size_t k = 0; k < pages.size(); ++k) {
         const std::vector<std::string> faults = test::SheetPageFaults(pages[k].elements, s.layout.frame, kSheetSmallestText, !leadersClear);
-        if (std::getenv("ZELKAN_SHEET_FAULTS") != nullptr)
-            for (const std::string& f : faults) std::cerr << what << ": " << f << "\n";
         EXPECT_TRUE(faults.empty()) << what << ", page " << k + 1 << ": " << faults.size() << " faults, first "
-                                    << (faults.empty() ? "" : faults.front()) << (faults.size() > 1 ? ", " + faults[1] : "") << (faults.size() > 2 ? ", " + faults[2] : "");
+                                    << (faults.empty() ? "" : faults.front());
     }
 }
 
@@ -227,15 +223,12 @@ TEST(SheetLayout, ParcelsLikeThoseOfARegistryMapFitTheirPagesAndReadWell) {
             EXPECT_GE(s.layout.scale, c.finestScale) << what;
             EXPECT_TRUE(Inside(s.layout.outlineBox, s.layout.drawingArea)) << what;
             ExpectReadableLabels(s, what, false);
-            size_t crossing = 0;
-            for (const PageLabel& l : s.layout.labels) crossing += l.crossing ? 1 : 0;
-            for (const SheetLayout& detail : s.layout.details)
-                for (const PageLabel& l : detail.labels) crossing += l.crossing ? 1 : 0;
-            std::cerr << what << ": 1/" << s.layout.scale << " " << s.layout.paper.name << ", "
-                      << (s.layout.details.empty() ? std::string() : std::to_string(s.layout.details.size()) + " parts at 1/" + std::to_string(s.layout.details[0].scale) + ", ")
-                      << s.layout.pages.size()
-                      << " pages, " << s.layout.labels.size() << " labels, " << crossing << " under others"
-                      << (s.layout.cornerNumbers ? ", corners by number" : "") << "\n";
+            // Long and large parcels read in parts, each part's labels clear of one another.
+            if (c.coarsestScale > 500) {
+                EXPECT_FALSE(s.layout.details.empty()) << what;
+                for (const SheetLayout& detail : s.layout.details)
+                    for (const PageLabel& l : detail.labels) EXPECT_FALSE(l.crossing) << what << ": " << l.text;
+            }
         }
 }
 
