@@ -6,6 +6,7 @@
 
 #include "engine/arc_segments.h"
 #include "output/markup_text.h"
+#include "output/table_flow.h"
 
 namespace zelkan {
 
@@ -16,8 +17,6 @@ constexpr double kGap = 4;              // frame to contents, and between parts
 constexpr double kHeadingHeight = 16;   // the sheet's name, its scale and the north arrow
 constexpr double kTitleRowHeight = 6;
 constexpr int kTitleRows = 2;
-constexpr double kTableTitleHeight = 5.5;
-constexpr double kCellPadding = 1.2;
 // Room around the parcel for corner names and the boundary's lengths.
 constexpr double kDrawingMargin = 16;
 // A parcel whose longer side comes out shorter than this at 1/250 is drawn
@@ -30,118 +29,6 @@ constexpr int kArcSteps = 32;
 
 double LabelWidth(const std::string& text) { return TextWidthEm(text) * kSheetLabelText + 1.0; }
 constexpr double kLabelHeight = kSheetLabelText * 1.3;
-
-std::vector<double> ColumnWidths(const SheetBlock& block) {
-    std::vector<double> widths;
-    for (size_t c = 0; c < block.headings.size(); ++c) {
-        double em = TextWidthEm(block.headings[c]);
-        for (const auto& row : block.rows)
-            if (c < row.size()) em = std::max(em, TextWidthEm(row[c]));
-        widths.push_back(em * kSheetTableText + 2 * kCellPadding);
-    }
-    return widths;
-}
-
-// The lines a block's notes take at the width of its table.
-std::vector<std::string> WrappedNotes(const SheetBlock& block, double width) {
-    std::vector<std::string> lines;
-    const double limit = std::max(width - 2 * kCellPadding, 4 * kSheetTableText) / kSheetTableText;
-    for (const std::string& note : block.notes) {
-        std::string line;
-        for (size_t n = 0; n < note.size();) {
-            size_t length = 1;
-            const auto lead = static_cast<unsigned char>(note[n]);
-            if (lead >= 0xF0) length = 4;
-            else if (lead >= 0xE0) length = 3;
-            else if (lead >= 0xC0) length = 2;
-            const std::string character = note.substr(n, length);
-            if (!line.empty() && TextWidthEm(line + character) > limit) {
-                lines.push_back(line);
-                line.clear();
-            }
-            line += character;
-            n += length;
-        }
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
-
-// The blocks flowed down columns of that height, a block carried on into the
-// next column (under its title with （続き） and its headings again) where it
-// does not fit; a column holds one row of a block at least. A block's notes
-// follow its last row, as rows without rules.
-std::vector<std::vector<TablePiece>> FlowTables(const std::vector<SheetBlock>& blocks, double columnHeight) {
-    std::vector<std::vector<TablePiece>> columns(1);
-    double used = 0;
-    for (size_t b = 0; b < blocks.size(); ++b) {
-        const std::vector<double> widths = ColumnWidths(blocks[b]);
-        double width = 0;
-        for (double w : widths) width += w;
-        const std::vector<std::string> notes = WrappedNotes(blocks[b], width);
-        const size_t lines = blocks[b].rows.size() + notes.size();
-        size_t row = 0;
-        do {
-            const double room = columnHeight - used - kTableTitleHeight - kSheetRowHeight;
-            size_t fits = room <= 0 ? 0 : static_cast<size_t>(room / kSheetRowHeight);
-            if (fits == 0 && used > 0) {
-                columns.emplace_back();
-                used = 0;
-                continue;
-            }
-            fits = std::max<size_t>(fits, 1);
-            TablePiece piece;
-            piece.block = b;
-            piece.title = row == 0 ? blocks[b].title : blocks[b].title + "（続き）";
-            piece.firstRow = row;
-            const size_t count = std::min(fits, lines - row);
-            const size_t end = row + count;
-            piece.rowCount = std::min(end, blocks[b].rows.size()) - std::min(row, blocks[b].rows.size());
-            for (size_t k = std::max(row, blocks[b].rows.size()); k < end; ++k)
-                piece.notes.push_back(notes[k - blocks[b].rows.size()]);
-            piece.columnWidths = widths;
-            columns.back().push_back(piece);
-            used += piece.Height() + kGap;
-            row = end;
-        } while (row < lines);
-    }
-    return columns;
-}
-
-// The widest piece of each column.
-std::vector<double> ColumnWidthsOf(const std::vector<std::vector<TablePiece>>& columns) {
-    std::vector<double> widths;
-    for (const auto& column : columns) {
-        double w = 0;
-        for (const TablePiece& piece : column) w = std::max(w, piece.Width());
-        widths.push_back(w);
-    }
-    return widths;
-}
-
-// The columns set side by side from left, a page after another where the
-// next does not fit within right.
-std::vector<SheetPage> PagesOfColumns(std::vector<std::vector<TablePiece>> columns, double left, double right, double top) {
-    std::vector<SheetPage> pages(1);
-    const std::vector<double> widths = ColumnWidthsOf(columns);
-    double x = left;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].empty()) continue;
-        if (x > left && x + widths[c] > right) {
-            pages.emplace_back();
-            x = left;
-        }
-        double y = top;
-        for (TablePiece& piece : columns[c]) {
-            piece.left = x;
-            piece.top = y;
-            y += piece.Height() + kGap;
-            pages.back().tables.push_back(std::move(piece));
-        }
-        x += widths[c] + kGap;
-    }
-    return pages;
-}
 
 struct Frame {
     PageBox frame, heading, titleBlock, contents;
@@ -400,16 +287,6 @@ int64_t SheetScaleToFit(double widthMetres, double heightMetres, double widthMm,
     }
 }
 
-double TablePiece::Width() const {
-    double w = 0;
-    for (double c : columnWidths) w += c;
-    return w;
-}
-
-double TablePiece::Height() const {
-    return kTableTitleHeight + static_cast<double>(rowCount + 1 + notes.size()) * kSheetRowHeight;
-}
-
 PagePoint SheetLayout::OnPage(const TAcadPoint& p) const {
     const PagePoint centre = drawingArea.Centre();
     return {centre.x + static_cast<double>(p.x - centreX) * mmPerUnit,
@@ -543,16 +420,19 @@ void LayOutPages(const SheetInput& sheet, const Extent& extent, const PageChoice
         if (scale != 0 && (scale == alone || scale <= 250)) {
             layout.scale = scale;
             layout.drawingArea = beside;
-            layout.pages = PagesOfColumns(std::move(columns), beside.right + kGap, f.contents.right, f.contents.top);
-            if (layout.pages.size() == 1) return;
+            const auto pages = PagesOfColumns(std::move(columns), beside.right + kGap, f.contents.right, f.contents.top);
+            if (pages.size() == 1) {
+                layout.pages = {SheetPage{-1, pages.front()}};
+                return;
+            }
         }
     }
     layout.scale = alone;
     layout.drawingArea = f.contents;
     layout.pages = {SheetPage{}};
-    for (SheetPage& page : PagesOfColumns(FlowTables(layout.blocks, f.contents.Height()), f.contents.left,
-                                          f.contents.right, f.contents.top))
-        if (!page.tables.empty()) layout.pages.push_back(std::move(page));
+    for (std::vector<TablePiece>& tables : PagesOfColumns(FlowTables(layout.blocks, f.contents.Height()), f.contents.left,
+                                                         f.contents.right, f.contents.top))
+        if (!tables.empty()) layout.pages.push_back(SheetPage{-1, std::move(tables)});
 }
 
 void PlaceDrawing(const SheetInput& sheet, const Extent& extent, SheetLayout& layout) {
@@ -576,16 +456,22 @@ void PlaceDrawing(const SheetInput& sheet, const Extent& extent, SheetLayout& la
     }
 }
 
+// The labels of the parcel at a layout's scale and centre, all of them.
+std::vector<LabelRequest> LabelRequests(const SheetInput& sheet, const SheetLayout& layout) {
+    std::vector<LabelRequest> labels;
+    NumberLabels(sheet, layout, labels);
+    LengthLabels(sheet, layout, labels);
+    CornerNameLabels(layout, labels);
+    ArcLabels(sheet, layout, labels);
+    return labels;
+}
+
 // Whether most labels find no spot beside what they name even on a page
 // with no other label: the scale is too small for the parcel's labels, and
 // placing them all there is work for nothing where a larger drawing follows.
 bool MostLackRoom(const SheetInput& sheet, const SheetLayout& layout) {
     if (layout.corners.size() < 3) return false;
-    std::vector<LabelRequest> requests;
-    NumberLabels(sheet, layout, requests);
-    LengthLabels(sheet, layout, requests);
-    CornerNameLabels(layout, requests);
-    ArcLabels(sheet, layout, requests);
+    const std::vector<LabelRequest> requests = LabelRequests(sheet, layout);
     const LabelPlacer placer(layout.drawingArea, DrawnLines(sheet, layout), layout.corners);
     size_t without = 0;
     for (const LabelRequest& r : requests) without += placer.FitsAlone(r) ? 0 : 1;
@@ -637,12 +523,7 @@ SheetLayout DrawingOf(const SheetInput& sheet, bool cornerNumbers, const PageCho
 SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice = {}) {
     SheetLayout layout = DrawingOf(sheet, cornerNumbers, choice);
     if (layout.corners.size() < 3) return layout;
-    std::vector<LabelRequest> labels;
-    NumberLabels(sheet, layout, labels);
-    LengthLabels(sheet, layout, labels);
-    CornerNameLabels(layout, labels);
-    ArcLabels(sheet, layout, labels);
-    layout.labels = PlacedLabels(layout, DrawnLines(sheet, layout), labels);
+    layout.labels = PlacedLabels(layout, DrawnLines(sheet, layout), LabelRequests(sheet, layout));
     return layout;
 }
 
@@ -662,16 +543,6 @@ size_t Crossing(const SheetLayout& layout) {
         std::count_if(layout.labels.begin(), layout.labels.end(), [](const PageLabel& l) { return l.crossing; }));
     for (const SheetLayout& detail : layout.details) crossing += Crossing(detail);
     return crossing;
-}
-
-// The labels of the parcel at a layout's scale and centre, all of them.
-std::vector<LabelRequest> LabelRequests(const SheetInput& sheet, const SheetLayout& layout) {
-    std::vector<LabelRequest> labels;
-    NumberLabels(sheet, layout, labels);
-    LengthLabels(sheet, layout, labels);
-    CornerNameLabels(layout, labels);
-    ArcLabels(sheet, layout, labels);
-    return labels;
 }
 
 bool Contains(const PageBox& box, PagePoint p) {

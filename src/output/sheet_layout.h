@@ -6,7 +6,10 @@
 // without making the drawing smaller, else they flow onto the pages after
 // it, in columns, a row never cut and a table carried on under its title
 // and headings again. Every page has the frame, the heading and the title
-// block with its page number. B4 landscape, or A3 where B4 holds the parcel
+// block with its page number. A parcel too crowded to label at its scale
+// (a long strip, a large parcel, a lot of many close corners) is drawn whole
+// on the first page with the boxes of its parts, each part on a page of its
+// own at a larger scale. B4 landscape, or A3 where B4 holds the parcel
 // only at 1/2500 or smaller and A3 at a larger scale. Millimetres on the
 // page, y downward.
 #include <cstdint>
@@ -15,6 +18,7 @@
 
 #include "output/label_placement.h"
 #include "output/sheet_input.h"
+#include "output/table_flow.h"
 
 namespace zelkan {
 
@@ -28,8 +32,6 @@ inline constexpr PaperSize kPaperA3{"A3", 420, 297};
 // Text sizes on the sheet (millimetres).
 inline constexpr double kSheetLabelText = 2.0;
 inline constexpr double kSheetNumberRadius = 1.8;
-inline constexpr double kSheetTableText = 2.5;
-inline constexpr double kSheetRowHeight = 4.2;
 
 // The scales a parcel is drawn at, largest first.
 inline constexpr int64_t kStandardScales[] = {100, 200, 250, 300, 500, 600, 1000, 2500, 5000};
@@ -39,20 +41,6 @@ inline constexpr int64_t kStandardScales[] = {100, 200, 250, 300, 500, 600, 1000
 // the largest standard scale that fits; beyond 1/5000, the round scales
 // 1/10000, 1/25000, 1/50000 ... that fit.
 int64_t SheetScaleToFit(double widthMetres, double heightMetres, double widthMm, double heightMm);
-
-// A piece of a block in one column of the tables: its title (the block's,
-// or the block's with （続き） on the pieces that carry it on), the headings
-// and the rows first..first+count-1.
-struct TablePiece {
-    size_t block = 0;
-    std::string title;
-    size_t firstRow = 0, rowCount = 0;
-    std::vector<std::string> notes;  // the block's notes under its last rows, a line each
-    double left = 0, top = 0;
-    std::vector<double> columnWidths;
-    double Width() const;
-    double Height() const;
-};
 
 // A side that is an arc, on the page: an SVG arc from `from` to `to` of
 // that radius, the larger way round where largeArc, clockwise as the page
