@@ -481,12 +481,11 @@ bool MostLackRoom(const SheetInput& sheet, const SheetLayout& layout) {
 // The labels placed, again with those whose leaders had to pass under
 // other labels placed first, while that leaves fewer of them crossing.
 std::vector<PageLabel> PlacedLabels(const SheetLayout& layout, const std::vector<PageSegment>& lines,
-                                    const std::vector<LabelRequest>& requests) {
-    constexpr int kRounds = 2;
+                                    const std::vector<LabelRequest>& requests, int rounds = 2) {
     std::vector<bool> first(requests.size(), false);
     std::vector<PageLabel> best;
     size_t bestCrossing = requests.size() + 1;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         LabelPlacer placer(layout.drawingArea, lines, layout.corners);
         placer.PlaceAll(requests, first);
         std::vector<PageLabel> placed = placer.labels();
@@ -520,10 +519,10 @@ SheetLayout DrawingOf(const SheetInput& sheet, bool cornerNumbers, const PageCho
     return layout;
 }
 
-SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice = {}) {
+SheetLayout LayOutWith(const SheetInput& sheet, bool cornerNumbers, const PageChoice& choice, int rounds) {
     SheetLayout layout = DrawingOf(sheet, cornerNumbers, choice);
     if (layout.corners.size() < 3) return layout;
-    layout.labels = PlacedLabels(layout, DrawnLines(sheet, layout), LabelRequests(sheet, layout));
+    layout.labels = PlacedLabels(layout, DrawnLines(sheet, layout), LabelRequests(sheet, layout), rounds);
     return layout;
 }
 
@@ -709,17 +708,20 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
     const bool numbers = !numbered && !NamesFitBeside(sheet, DrawingOf(sheet, false));
     // The drawing where the rules put it, its labels placed unless most of
-    // them have no room there at all.
+    // them have no room there at all. A page whose labels cross gets a
+    // second round of placing them only where neither a larger scale nor
+    // parts do better.
     std::optional<SheetLayout> best;
-    const SheetLayout drawing = DrawingOf(sheet, numbers);
-    if (!MostLackRoom(sheet, drawing)) {
-        best = LayOutWith(sheet, numbers);
-        if (Crossing(*best) == 0) return *best;
-    }
-    const auto better = [&best](SheetLayout candidate) {
-        if (!best || Crossing(candidate) < Crossing(*best)) best = std::move(candidate);
+    std::optional<PageChoice> bestChoice;
+    const auto better = [&best, &bestChoice](SheetLayout candidate, std::optional<PageChoice> choice) {
+        if (!best || Crossing(candidate) < Crossing(*best)) {
+            best = std::move(candidate);
+            bestChoice = choice;
+        }
         return Crossing(*best) == 0;
     };
+    const SheetLayout drawing = DrawingOf(sheet, numbers);
+    if (!MostLackRoom(sheet, drawing) && better(LayOutWith(sheet, numbers, PageChoice{}, 1), PageChoice{})) return *best;
     // Labels crowded so that a leader passes under another: the drawing
     // larger, at the standard scales that still fit down to 1/250 (the
     // registry's scale stays where the parcel reads at it), with the tables
@@ -733,13 +735,15 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
         for (const bool beside : {true, false}) {
             const PageChoice choice{*scale, beside};
             if (MostLackRoom(sheet, DrawingOf(sheet, numbers, choice))) continue;
-            if (better(LayOutWith(sheet, numbers, choice))) return *best;
+            if (better(LayOutWith(sheet, numbers, choice, 1), choice)) return *best;
         }
     }
     // Still crowded: the parcel in parts on pages of their own.
     if (std::optional<SheetLayout> detailed = WithDetails(sheet, best ? *best : drawing))
-        if (better(std::move(*detailed))) return *best;
-    return best ? *best : LayOutWith(sheet, numbers);
+        if (better(std::move(*detailed), std::nullopt)) return *best;
+    if (!best) return LayOutWith(sheet, numbers, PageChoice{}, 2);
+    if (bestChoice) better(LayOutWith(sheet, numbers, *bestChoice, 2), bestChoice);
+    return *best;
 }
 
 }  // namespace zelkan
