@@ -258,7 +258,10 @@ std::optional<PageLabel> LabelPlacer::WithLeader(PageLabel label, double width, 
         best->anchor = from;
         best->crossing = crossing;
     };
-    for (double r = first; r < reach && bestRank > 0; r += std::max(base, r * 0.1)) {
+    // Once a place is found, a better one is looked for only a little
+    // further out: a leader twice as long is no better for its rank.
+    double limit = reach;
+    for (double r = first; r < limit && bestRank > 0; r += std::max(base, r * 0.1)) {
         const bool near = r < first + kNear;
         for (const PagePoint& d : RingDirections()) {
             label.box = PageBox::Around({anchor.x + r * d.x, anchor.y + r * d.y}, width, height);
@@ -279,6 +282,7 @@ std::optional<PageLabel> LabelPlacer::WithLeader(PageLabel label, double width, 
         // Nothing short of the best can come of the rings further out once
         // a leader that keeps off the parcel reaches outside.
         if (bestRank == 1) return best;
+        if (bestRank < 6 && limit == reach) limit = std::min(reach, std::max(r * 1.5, r + 10));
     }
     return best;
 }

@@ -466,16 +466,18 @@ std::vector<LabelRequest> LabelRequests(const SheetInput& sheet, const SheetLayo
     return labels;
 }
 
-// Whether most labels find no spot beside what they name even on a page
-// with no other label: the scale is too small for the parcel's labels, and
-// placing them all there is work for nothing where a larger drawing follows.
-bool MostLackRoom(const SheetInput& sheet, const SheetLayout& layout) {
+// Whether more than a quarter of the labels find no spot beside what they
+// name even on a page with no other label: the scale is too small for the
+// parcel's labels (a lot surveyed along its walls has a third of them so, a
+// plain lot hardly any), and placing them all there is work for nothing
+// where a larger drawing or parts follow.
+bool ManyLackRoom(const SheetInput& sheet, const SheetLayout& layout) {
     if (layout.corners.size() < 3) return false;
     const std::vector<LabelRequest> requests = LabelRequests(sheet, layout);
     const LabelPlacer placer(layout.drawingArea, DrawnLines(sheet, layout), layout.corners);
     size_t without = 0;
     for (const LabelRequest& r : requests) without += placer.FitsAlone(r) ? 0 : 1;
-    return 2 * without > requests.size();
+    return 4 * without > requests.size();
 }
 
 // The labels placed, again with those whose leaders had to pass under
@@ -594,6 +596,51 @@ PageBox ExtentWithin(const SheetInput& sheet, const PageBox& box) {
     return held.value_or(box);
 }
 
+// A part of the parcel on a page of its own: the parcel at that scale,
+// the page centred on what of the parcel the tile (drawing units) holds,
+// the tile where it falls on the page its window.
+SheetLayout PartOf(const SheetInput& sheet, const SheetLayout& whole, int64_t scale, const PageBox& tile, const PageBox& area) {
+    SheetLayout part;
+    part.paper = whole.paper;
+    part.frame = whole.frame;
+    part.heading = whole.heading;
+    part.titleBlock = whole.titleBlock;
+    part.northArrow = whole.northArrow;
+    part.cornerNumbers = whole.cornerNumbers;
+    part.cornerTexts = whole.cornerTexts;
+    part.scale = scale;
+    part.drawingArea = area;
+    part.mmPerUnit = 1000.0 / (std::max(sheet.measureScaleDenom, 1) * static_cast<double>(scale));
+    const PageBox held = ExtentWithin(sheet, tile);
+    part.centreX = held.Centre().x;
+    part.centreY = held.Centre().y;
+    const PagePoint a = part.OnPage({tile.left, tile.top, 0}), b = part.OnPage({tile.right, tile.bottom, 0});
+    part.window = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    for (const TAcadPoint& p : sheet.corners) part.corners.push_back(part.OnPage(p));
+    for (const SheetArc* arc : DrawableArcs(sheet)) part.arcs.push_back(ArcOnPage(sheet, part, *arc));
+    return part;
+}
+
+// The labels of a part: those whose own point lies in its window, moved
+// by shift, led only from points of the part on the page.
+std::vector<LabelRequest> RequestsOfPart(const std::vector<LabelRequest>& requests, PagePoint shift, const PageBox& window,
+                                         const PageBox& area) {
+    const auto moved = [shift](PagePoint p) { return PagePoint{p.x + shift.x, p.y + shift.y}; };
+    std::vector<LabelRequest> mine;
+    for (const LabelRequest& r : requests) {
+        if (r.anchors.empty()) continue;
+        const PagePoint own = moved(r.anchors.front());
+        if (!Contains(window, own) || !Contains(area, own)) continue;
+        LabelRequest part = r;
+        part.anchors.clear();
+        for (const PagePoint& p : r.anchors)
+            if (Contains(area, moved(p))) part.anchors.push_back(moved(p));
+        for (PagePoint& p : part.spots) p = moved(p);
+        mine.push_back(std::move(part));
+    }
+    return mine;
+}
+
 // The most parts a parcel is cut into.
 constexpr size_t kMostDetails = 12;
 
@@ -630,45 +677,22 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
         SheetLayout result = whole;
         result.labels.clear();
         std::vector<SheetPage> pages{result.pages.front()};
+        // The labels are made once, for the first part: the others are the
+        // same drawing at the same scale, shifted.
+        std::vector<LabelRequest> requests;
         for (size_t d = 0; d < centres.size(); ++d) {
-            SheetLayout detail;
-            detail.paper = whole.paper;
-            detail.frame = whole.frame;
-            detail.heading = whole.heading;
-            detail.titleBlock = whole.titleBlock;
-            detail.northArrow = whole.northArrow;
-            detail.cornerNumbers = whole.cornerNumbers;
-            detail.cornerTexts = whole.cornerTexts;
-            detail.scale = scale;
-            detail.drawingArea = area;
-            detail.mmPerUnit = 1000.0 / (denom * static_cast<double>(scale));
-            // The page centred on the part of the parcel in the tile, the
-            // tile where it falls on the page.
             const PageBox tile = PageBox::Around({static_cast<double>(centres[d].first), static_cast<double>(centres[d].second)},
                                                  tileX, tileY);
-            const PageBox held = ExtentWithin(sheet, tile);
-            detail.centreX = held.Centre().x;
-            detail.centreY = held.Centre().y;
-            const PagePoint corner1 = detail.OnPage({tile.left, tile.top, 0}), corner2 = detail.OnPage({tile.right, tile.bottom, 0});
-            detail.window = {std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y), std::max(corner1.x, corner2.x),
-                             std::max(corner1.y, corner2.y)};
-            for (const TAcadPoint& p : sheet.corners) detail.corners.push_back(detail.OnPage(p));
-            for (const SheetArc* arc : DrawableArcs(sheet)) detail.arcs.push_back(ArcOnPage(sheet, detail, *arc));
-            std::vector<LabelRequest> mine;
-            // A label of the part, led only from points of it on the page.
-            for (LabelRequest& r : LabelRequests(sheet, detail)) {
-                if (r.anchors.empty() || !Contains(detail.window, r.anchors.front()) || !Contains(area, r.anchors.front()))
-                    continue;
-                std::erase_if(r.anchors, [&area](PagePoint p) { return !Contains(area, p); });
-                mine.push_back(std::move(r));
-            }
-            detail.labels = PlacedLabels(detail, DrawnLines(sheet, detail), mine);
+            SheetLayout detail = PartOf(sheet, whole, scale, tile, area);
+            if (d == 0) requests = LabelRequests(sheet, detail);
+            const PagePoint here = detail.OnPage({centres[0].first, centres[0].second, 0});
+            const PagePoint first = result.details.empty() ? here : result.details.front().OnPage({centres[0].first, centres[0].second, 0});
+            detail.labels = PlacedLabels(detail, DrawnLines(sheet, detail),
+                                         RequestsOfPart(requests, {here.x - first.x, here.y - first.y}, detail.window, area));
             result.detailBoxes.push_back(PageBox::Around(whole.OnPage({centres[d].first, centres[d].second, 0}),
                                                          tileX * whole.mmPerUnit, tileY * whole.mmPerUnit));
             result.details.push_back(std::move(detail));
-            SheetPage page;
-            page.detail = static_cast<int32_t>(d);
-            pages.push_back(std::move(page));
+            pages.push_back(SheetPage{static_cast<int32_t>(d), {}});
         }
         pages.insert(pages.end(), result.pages.begin() + 1, result.pages.end());
         result.pages = std::move(pages);
@@ -721,7 +745,7 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
         return Crossing(*best) == 0;
     };
     const SheetLayout drawing = DrawingOf(sheet, numbers);
-    if (!MostLackRoom(sheet, drawing) && better(LayOutWith(sheet, numbers, PageChoice{}, 1), PageChoice{})) return *best;
+    if (!ManyLackRoom(sheet, drawing) && better(LayOutWith(sheet, numbers, PageChoice{}, 1), PageChoice{})) return *best;
     // Labels crowded so that a leader passes under another: the drawing
     // larger, at the standard scales that still fit down to 1/250 (the
     // registry's scale stays where the parcel reads at it), with the tables
@@ -734,7 +758,7 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
         if (*scale >= drawing.scale || *scale < 250 || !FitsAt(extent, denom, *scale, contents)) continue;
         for (const bool beside : {true, false}) {
             const PageChoice choice{*scale, beside};
-            if (MostLackRoom(sheet, DrawingOf(sheet, numbers, choice))) continue;
+            if (ManyLackRoom(sheet, DrawingOf(sheet, numbers, choice))) continue;
             if (better(LayOutWith(sheet, numbers, choice, 1), choice)) return *best;
         }
     }
