@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const uint32_t seed = argc > 2 ? static_cast<uint32_t>(std::atoi(argv[2])) : 1;
     const std::string folder = (std::filesystem::temp_directory_path() / "zelkan-sheet-pages-").string();
     size_t sheets = 0, pages = 0, faults = 0, faultsBesideLeaders = 0, detailed = 0, failed = 0;
+    std::map<std::string, size_t> sheetsWithLeadersUnder;
     Clock::duration measuring{}, drawing{};
     for (const sample::FiledParcel& filed : sample::MixedParcels(count, seed)) {
         auto state = std::make_unique<MeasurementState>();
@@ -73,16 +75,21 @@ int main(int argc, char** argv) {
         ++sheets;
         pages += markup.size();
         detailed += layout.details.empty() ? 0 : 1;
+        bool under = false;
         for (const SheetPageMarkup& page : markup) {
             const auto strict = test::SheetPageFaults(page.elements, layout.frame, kSheetSmallestText);
+            under = under || !strict.empty();
             const auto beside = test::SheetPageFaults(page.elements, layout.frame, kSheetSmallestText, true);
             faults += strict.size();
             faultsBesideLeaders += beside.size();
             for (const std::string& f : beside) std::printf("%s (%s): %s\n", filed.name.c_str(), filed.family.c_str(), f.c_str());
         }
+        if (under) ++sheetsWithLeadersUnder[filed.family];
     }
     std::printf("%zu sheets (%zu not measured), %zu pages, %zu drawn in parts\n", sheets, failed, pages, detailed);
     std::printf("faults: %zu, of which %zu not a leader passing under a label\n", faults, faultsBesideLeaders);
+    for (const auto& [family, count] : sheetsWithLeadersUnder)
+        std::printf("sheets with a leader passing under a label: %zu %s\n", count, family.c_str());
     std::printf("measuring %.2f s, laying out and drawing the sheets %.2f s\n", Seconds(measuring), Seconds(drawing));
     return faultsBesideLeaders > 0 ? 1 : 0;
 }
