@@ -16,7 +16,13 @@ std::string XmlEscaped(std::string_view utf8) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default: out += c;
+            default:
+                // A control character (from a file's names, a settings value)
+                // has no place in XML: a viewer would refuse the whole page.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    out += "\xEF\xBF\xBD";  // U+FFFD
+                else
+                    out += c;
         }
     }
     return out;

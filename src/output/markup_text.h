@@ -6,7 +6,9 @@
 
 namespace zelkan {
 
-// &, <, >, " and ' as character references.
+// &, <, >, " and ' as character references; a control character XML does
+// not allow (all below U+0020 but tab, line feed and carriage return) as
+// U+FFFD.
 std::string XmlEscaped(std::string_view utf8);
 
 // The width of a line of text in ems, taken generously so that the box a

@@ -378,6 +378,11 @@ TEST(SheetInput, CornerNamesFollowTheirCornersIntoTheTablesOrder) {
     }
 }
 
+TEST(MarkupText, ControlCharactersXmlDoesNotAllowBecomeReplacementCharacters) {
+    EXPECT_EQ(XmlEscaped(std::string("A\x01" "B\tC\x1F<")), "A\xEF\xBF\xBD" "B\tC\xEF\xBF\xBD&lt;");
+    EXPECT_EQ(XmlEscaped("境界杭\n12"), "境界杭\n12");
+}
+
 TEST(SvgSheet, TextFromFilesIsEscapedAndEveryValueComesFromTheTable) {
     Sheet s = MeasuredSheet({{0, 0, 0}, {10, 0, 0}, {10, 8, 0}, {0, 8, 0}}, false, {"<A>", "B&C", "\"D\"", "E'"});
     s.input.title.parcel = "1 <東>&\"西\"";
