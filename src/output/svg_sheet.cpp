@@ -11,6 +11,8 @@ namespace {
 std::string N(double v) { return PageNumber(v); }
 
 constexpr const char* kRule = "stroke=\"black\" stroke-width=\"0.2\"";
+// An arc's chord, thin and dashed beneath it as the side of its triangle.
+constexpr const char* kChord = "class=\"chord\" stroke=\"#707070\" stroke-width=\"0.2\" stroke-dasharray=\"0.8 0.6\"";
 
 // The parcel's boundary: the polygon of its corners, or where sides are arcs
 // a path that follows them, each arc's chord left thin and dashed beneath
@@ -27,7 +29,7 @@ void Outline(const SheetLayout& layout, bool detail, SheetCanvas& page) {
         const std::string side = "stroke=\"" + std::string(kSheetOutlineColour) + "\" stroke-width=\"0.5\" stroke-linecap=\"round\"";
         for (size_t v = 0; v < n; ++v) {
             if (const PageArc* arc = arcOf[v]) {
-                page.Line(arc->from, arc->to, "class=\"chord\" stroke=\"#707070\" stroke-width=\"0.2\" stroke-dasharray=\"0.8 0.6\"");
+                page.Line(arc->from, arc->to, kChord);
                 for (size_t k = 0; k + 1 < arc->points.size(); ++k) page.Line(arc->points[k], arc->points[k + 1], side);
             } else {
                 page.Line(layout.corners[v], layout.corners[(v + 1) % n], side);
@@ -48,7 +50,7 @@ void Outline(const SheetLayout& layout, bool detail, SheetCanvas& page) {
         return;
     }
     for (const PageArc& arc : layout.arcs)
-        page.Line(arc.from, arc.to, "class=\"chord\" stroke=\"#707070\" stroke-width=\"0.2\" stroke-dasharray=\"0.8 0.6\"");
+        page.Line(arc.from, arc.to, kChord);
     std::string svg = "<path id=\"parcel-outline\" d=\"M " + N(layout.corners[0].x) + "," + N(layout.corners[0].y);
     for (size_t v = 0; v < n; ++v) {
         const PagePoint& next = layout.corners[(v + 1) % n];
