@@ -1,8 +1,9 @@
 """zelkan-cli's sheets and index page in real renderers: each sheet drawn by
 librsvg (rsvg-convert) and looked at, index.html opened once in headless
-chromium, its links counted and its sorting clicked.
+chromium, its links counted and its sorting clicked, and a sheet's HTML
+document printed by chromium to PDF, a printed page for each of its pages.
 
-Usage: test_sheets.py render|browse ZELKAN_CLI SAMPLES_DIR
+Usage: test_sheets.py render|browse|print ZELKAN_CLI SAMPLES_DIR
 Exits 77 (skipped) when the renderer it needs is not installed.
 """
 import html
@@ -218,5 +219,34 @@ def check_map(drawn, table_links, out):
         expect(p["fill"] not in ("none", "rgb(0, 0, 0)"), f"{p['title']} is not coloured by its state: {p['fill']}")
 
 
-{"render": render, "browse": browse}[CHECK]()
+def prints():
+    """A sheet's HTML document printed by chromium: a printed page for each page, on its paper."""
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if not chromium:
+        print("chromium is not installed: skipped")
+        sys.exit(SKIP)
+    with tempfile.TemporaryDirectory() as folder:
+        work = Path(folder)
+        p = measure(work, SAMPLES / "town_block.sim", "--mode", "0", "--only", "1001-4", "--svg-dir", work / "block")
+        expect(p.returncode == 0, p.stderr)
+        document = work / "block" / "1001-4.html"
+        html = document.read_text(encoding="utf-8")
+        paper = re.search(r"@page \{ size: (\d+)mm (\d+)mm; margin: 0; \}", html)
+        expect(paper, "no @page size in the document")
+        pdf = work / "printed.pdf"
+        subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                        f"--user-data-dir={work / 'profile'}", f"--print-to-pdf={pdf}", document.as_uri()],
+                       capture_output=True, timeout=180)
+        expect(pdf.is_file(), "chromium printed nothing")
+        data = pdf.read_bytes()
+        printed = len(re.findall(rb"/Type\s*/Page[^s]", data))
+        expect(printed == html.count('<div class="page">'), f"{printed} printed pages of {html.count('<div class=')}")
+        width, height = (int(paper.group(1)), int(paper.group(2)))
+        for box in set(re.findall(rb"/MediaBox\s*\[([^\]]*)\]", data)):
+            x0, y0, x1, y1 = (float(v) for v in box.split())
+            mm = ((x1 - x0) * 25.4 / 72, (y1 - y0) * 25.4 / 72)
+            expect(abs(mm[0] - width) < 1 and abs(mm[1] - height) < 1, f"printed on {mm} mm, not {width} x {height}")
+
+
+{"render": render, "browse": browse, "print": prints}[CHECK]()
 print("ok")
