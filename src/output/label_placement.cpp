@@ -303,9 +303,15 @@ const PageLabel& LabelPlacer::Place(std::string text, double width, double heigh
     // to a reader, and the walk out across the page is what a crowded page
     // costs; only a label with no place that near goes further.
     constexpr double kShortLeader = 60;
-    for (const double reach : {kShortLeader, std::hypot(area_.Width(), area_.Height())})
-        if (std::optional<PageLabel> placed = WithLeader(label, width, height, anchors, reach))
-            return Keep(std::move(*placed));
+    // One that could only pass under other labels near by looks across the
+    // page for a way clear of them first.
+    std::optional<PageLabel> under;
+    for (const double reach : {kShortLeader, std::hypot(area_.Width(), area_.Height())}) {
+        std::optional<PageLabel> placed = WithLeader(label, width, height, anchors, reach);
+        if (placed && !placed->crossing) return Keep(std::move(*placed));
+        if (placed && !under) under = std::move(placed);
+    }
+    if (under) return Keep(std::move(*under));
     label.leader = false;
     label.crossing = true;
     label.anchor = anchor;
