@@ -723,6 +723,22 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
     return std::nullopt;
 }
 
+// Whether on the parts' pages the corners' labels read: nine in ten or
+// more beside their corners, the others on leaders clear of other labels.
+bool PartsNameTheirCorners(const SheetLayout& layout) {
+    size_t corners = 0, away = 0;
+    for (const SheetLayout& part : layout.details)
+        for (const PageLabel& l : part.labels)
+            for (size_t v = 0; v < part.corners.size(); ++v)
+                if (l.text == part.cornerTexts[v] && l.anchor.x == part.corners[v].x && l.anchor.y == part.corners[v].y) {
+                    if (l.crossing) return false;
+                    ++corners;
+                    away += l.leader ? 1 : 0;
+                    break;
+                }
+    return 10 * away <= corners;
+}
+
 }  // namespace
 
 SheetLayout LayOutSheet(const SheetInput& sheet) {
@@ -762,9 +778,15 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
             if (better(LayOutWith(sheet, numbers, choice, 1), choice)) return *best;
         }
     }
-    // Still crowded: the parcel in parts on pages of their own.
-    if (std::optional<SheetLayout> detailed = WithDetails(sheet, best ? *best : drawing))
+    // Still crowded: the parcel in parts on pages of their own, naming the
+    // corners where, at the parts' scale, the names sit beside them.
+    if (std::optional<SheetLayout> detailed = WithDetails(sheet, best ? *best : drawing)) {
+        if (numbers)
+            if (std::optional<SheetLayout> named = WithDetails(sheet, DrawingOf(sheet, false));
+                named && PartsNameTheirCorners(*named) && Crossing(*named) <= Crossing(*detailed))
+                detailed = std::move(named);
         if (better(std::move(*detailed), std::nullopt)) return *best;
+    }
     if (!best) return LayOutWith(sheet, numbers, PageChoice{}, 2);
     if (bestChoice) better(LayOutWith(sheet, numbers, *bestChoice, 2), bestChoice);
     return *best;
