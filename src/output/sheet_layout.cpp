@@ -550,16 +550,6 @@ bool Contains(const PageBox& box, PagePoint p) {
     return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom;
 }
 
-// Whether any of the parcel lies in the box: a corner in it, a side across
-// it, or the box inside the parcel.
-bool ParcelMeets(const std::vector<PagePoint>& corners, const PageBox& box) {
-    for (size_t v = 0; v < corners.size(); ++v) {
-        if (Contains(box, corners[v])) return true;
-        if (SegmentMeetsBox({corners[v], corners[(v + 1) % corners.size()]}, box)) return true;
-    }
-    return InsidePolygon(corners, box.Centre());
-}
-
 // The bounding box of the parcel's outline (its sides, its arcs' steps)
 // within a box of the drawing's units (y up: top is the smaller y).
 PageBox ExtentWithin(const SheetInput& sheet, const PageBox& box) {
@@ -621,106 +611,225 @@ SheetLayout PartOf(const SheetInput& sheet, const SheetLayout& whole, int64_t sc
     return part;
 }
 
-// The labels of a part: those whose own point lies in its window, moved
-// by shift, led only from points of the part on the page.
-std::vector<LabelRequest> RequestsOfPart(const std::vector<LabelRequest>& requests, PagePoint shift, const PageBox& window,
-                                         const PageBox& area) {
+// The labels of a part, those of indices, moved by shift, led only from
+// points of the part on the page.
+std::vector<LabelRequest> RequestsOfPart(const std::vector<LabelRequest>& requests, const std::vector<size_t>& indices,
+                                         PagePoint shift, const PageBox& area) {
     const auto moved = [shift](PagePoint p) { return PagePoint{p.x + shift.x, p.y + shift.y}; };
     std::vector<LabelRequest> mine;
-    for (const LabelRequest& r : requests) {
-        if (r.anchors.empty()) continue;
-        const PagePoint own = moved(r.anchors.front());
-        if (!Contains(window, own) || !Contains(area, own)) continue;
+    for (const size_t n : indices) {
+        const LabelRequest& r = requests[n];
         LabelRequest part = r;
         part.anchors.clear();
         for (const PagePoint& p : r.anchors)
             if (Contains(area, moved(p))) part.anchors.push_back(moved(p));
+        if (part.anchors.empty()) continue;
         for (PagePoint& p : part.spots) p = moved(p);
         mine.push_back(std::move(part));
     }
     return mine;
 }
 
+// Windows of that size (page millimetres) that between them hold every
+// point, laid along the parcel: from the first point not yet held, in the
+// order of the parcel's long axis, the longest run of points whose box fits
+// a window, the window set at the run's trailing corner so that it reaches
+// ahead along the parcel. Each window with the points it is the first to
+// hold. None where more than the most would do.
+std::vector<std::pair<PageBox, std::vector<size_t>>> WindowsAlong(const std::vector<PagePoint>& points, double width,
+                                                                  double height, size_t most) {
+    std::vector<std::pair<PageBox, std::vector<size_t>>> windows;
+    if (points.empty()) return windows;
+    // The long axis: the principal direction of the points.
+    double mx = 0, my = 0;
+    for (const PagePoint& p : points) mx += p.x, my += p.y;
+    mx /= static_cast<double>(points.size());
+    my /= static_cast<double>(points.size());
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const PagePoint& p : points) {
+        sxx += (p.x - mx) * (p.x - mx);
+        syy += (p.y - my) * (p.y - my);
+        sxy += (p.x - mx) * (p.y - my);
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const PagePoint along{std::cos(angle), std::sin(angle)};
+    std::vector<size_t> order(points.size());
+    for (size_t n = 0; n < order.size(); ++n) order[n] = n;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return points[a].x * along.x + points[a].y * along.y < points[b].x * along.x + points[b].y * along.y;
+    });
+    std::vector<bool> held(points.size(), false);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (held[order[k]]) continue;
+        if (windows.size() == most) return {};
+        // The longest run of the points not yet held, in order along the
+        // parcel, whose box fits a window; the window set at its trailing corner.
+        PageBox run{points[order[k]].x, points[order[k]].y, points[order[k]].x, points[order[k]].y};
+        for (size_t j = k + 1; j < order.size(); ++j) {
+            if (held[order[j]]) continue;
+            const PagePoint p = points[order[j]];
+            const PageBox grown{std::min(run.left, p.x), std::min(run.top, p.y), std::max(run.right, p.x), std::max(run.bottom, p.y)};
+            if (grown.Width() > width || grown.Height() > height) break;
+            run = grown;
+        }
+        const double spareX = width - run.Width(), spareY = height - run.Height();
+        const double left = along.x >= 0 ? run.left - spareX * 0.05 : run.right + spareX * 0.05 - width;
+        const double top = along.y >= 0 ? run.top - spareY * 0.05 : run.bottom + spareY * 0.05 - height;
+        const PageBox window{left, top, left + width, top + height};
+        std::vector<size_t> mine;
+        for (const size_t n : order)
+            if (!held[n] && Contains(window, points[n])) {
+                held[n] = true;
+                mine.push_back(n);
+            }
+        windows.push_back({window, std::move(mine)});
+    }
+    return windows;
+}
+
 // The most parts a parcel is cut into.
 constexpr size_t kMostDetails = 12;
 
+// Windows of that size (page millimetres) in a grid over the points, those
+// that hold any, in rows from the top; each with the points it holds. None
+// where more than the most would do.
+std::vector<std::pair<PageBox, std::vector<size_t>>> WindowsOfGrid(const std::vector<PagePoint>& points, double width,
+                                                                   double height, size_t most) {
+    std::vector<std::pair<PageBox, std::vector<size_t>>> windows;
+    if (points.empty()) return windows;
+    PageBox span{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const PagePoint& p : points) {
+        span.left = std::min(span.left, p.x);
+        span.right = std::max(span.right, p.x);
+        span.top = std::min(span.top, p.y);
+        span.bottom = std::max(span.bottom, p.y);
+    }
+    const size_t columns = static_cast<size_t>(std::floor(span.Width() / width)) + 1;
+    const size_t rows = static_cast<size_t>(std::floor(span.Height() / height)) + 1;
+    if (columns * rows > 4 * most) return {};
+    const double left = span.Centre().x - static_cast<double>(columns) * width / 2;
+    const double top = span.Centre().y - static_cast<double>(rows) * height / 2;
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            const PageBox window{left + static_cast<double>(c) * width, top + static_cast<double>(r) * height,
+                                 left + static_cast<double>(c + 1) * width, top + static_cast<double>(r + 1) * height};
+            std::vector<size_t> mine;
+            for (size_t n = 0; n < points.size(); ++n)
+                if (Contains(window, points[n])) mine.push_back(n);
+            if (mine.empty()) continue;
+            if (windows.size() == most) return {};
+            windows.push_back({window, std::move(mine)});
+        }
+    return windows;
+}
+
+// The parts' names on the first page, each in its box.
+std::vector<PageLabel> PartNumbers(const SheetInput& sheet, const SheetLayout& whole, const std::vector<PageBox>& boxes) {
+    std::vector<PageSegment> lines = DrawnLines(sheet, whole);
+    for (const PageBox& box : boxes)
+        for (const auto& [a, b] : {std::pair{PagePoint{box.left, box.top}, PagePoint{box.right, box.top}},
+                                   std::pair{PagePoint{box.right, box.top}, PagePoint{box.right, box.bottom}},
+                                   std::pair{PagePoint{box.right, box.bottom}, PagePoint{box.left, box.bottom}},
+                                   std::pair{PagePoint{box.left, box.bottom}, PagePoint{box.left, box.top}}})
+            if (const auto inside = ClippedSegment({a, b}, whole.drawingArea)) lines.push_back(*inside);
+    std::vector<LabelRequest> names;
+    for (size_t d = 0; d < boxes.size(); ++d) {
+        const std::string text = "詳細" + std::to_string(d + 1);
+        const PageBox& box = boxes[d];
+        std::vector<PagePoint> spots;
+        for (const double fx : {0.5, 0.25, 0.75, 0.1, 0.9})
+            for (const double fy : {0.5, 0.25, 0.75, 0.1, 0.9})
+                spots.push_back({box.left + box.Width() * fx, box.top + box.Height() * fy});
+        names.push_back({text, LabelWidth(text), kLabelHeight, {box.Centre()}, spots});
+    }
+    SheetLayout overview = whole;
+    overview.details.clear();
+    return PlacedLabels(overview, lines, names);
+}
+
 // The parcel cut into parts each drawn on a page of its own at the largest
-// standard scale (down to 1/250) at which it takes no more than the most
-// parts, every label on the page of the part its anchor lies in; the first
-// page draws the parcel whole with the parts' boxes. None where no such
-// scale is larger than the first page's.
+// standard scale larger than the first page's at which it takes no more
+// than the most parts, every label on the page of the first part that holds
+// its point; the first page draws the parcel whole with the parts' boxes.
+// None where no such scale is found.
 std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayout& whole) {
-    const double denom = std::max(sheet.measureScaleDenom, 1);
-    const Frame f = FrameOf(whole.paper);
-    const PageBox area = f.contents;
+    const PageBox area = FrameOf(whole.paper).contents;
     const double windowWidth = area.Width() - 2 * kDrawingMargin, windowHeight = area.Height() - 2 * kDrawingMargin;
     const Extent extent = ExtentOf(sheet);
+    const PageBox all{static_cast<double>(extent.minX), static_cast<double>(extent.minY), static_cast<double>(extent.maxX),
+                      static_cast<double>(extent.maxY)};
+    // Each label's own point on a page of the whole parcel at the first
+    // page's scale: at another scale about the same centre, the same points
+    // drawn larger (each is a corner, a middle or a centroid of the drawing).
+    const SheetLayout first = PartOf(sheet, whole, whole.scale, all, area);
+    std::vector<PagePoint> firstPoints;
+    for (const LabelRequest& r : LabelRequests(sheet, first))
+        firstPoints.push_back(r.anchors.empty() ? PagePoint{} : r.anchors.front());
+    const PagePoint centre = area.Centre();
+    // Along the parcel for a strip, a grid for a parcel round in shape:
+    // whichever needs fewer parts.
+    const auto windowsOf = [&](const std::vector<PagePoint>& points) {
+        auto windows = WindowsAlong(points, windowWidth, windowHeight, kMostDetails);
+        auto grid = WindowsOfGrid(points, windowWidth, windowHeight, kMostDetails);
+        if (windows.empty() || (!grid.empty() && grid.size() < windows.size())) windows = std::move(grid);
+        return windows;
+    };
     for (const int64_t scale : kStandardScales) {
         if (scale >= whole.scale) continue;
-        const double unitsPerMm = denom * static_cast<double>(scale) / 1000.0;
-        const double tileX = windowWidth * unitsPerMm, tileY = windowHeight * unitsPerMm;
-        const double spanX = static_cast<double>(extent.maxX - extent.minX), spanY = static_cast<double>(extent.maxY - extent.minY);
-        const size_t columns = static_cast<size_t>(std::ceil(spanX / tileX - 1e-9)), rows = static_cast<size_t>(std::ceil(spanY / tileY - 1e-9));
-        if (columns * rows > 4 * kMostDetails) continue;
-        // The tiles that hold some of the parcel, in rows from the north.
-        std::vector<std::pair<long double, long double>> centres;
-        const double left = (static_cast<double>(extent.minX + extent.maxX) - static_cast<double>(columns) * tileX) / 2;
-        const double top = (static_cast<double>(extent.minY + extent.maxY) + static_cast<double>(rows) * tileY) / 2;
-        for (size_t r = 0; r < rows; ++r)
-            for (size_t c = 0; c < columns; ++c) {
-                const long double cx = left + (static_cast<double>(c) + 0.5) * tileX, cy = top - (static_cast<double>(r) + 0.5) * tileY;
-                const PageBox onWhole = PageBox::Around(whole.OnPage({cx, cy, 0}), tileX * whole.mmPerUnit, tileY * whole.mmPerUnit);
-                if (ParcelMeets(whole.corners, onWhole)) centres.push_back({cx, cy});
-            }
-        if (centres.size() > kMostDetails || centres.size() < 2) continue;
+        const double larger = static_cast<double>(whole.scale) / static_cast<double>(scale);
+        std::vector<PagePoint> points;
+        for (const PagePoint& p : firstPoints) points.push_back({centre.x + (p.x - centre.x) * larger, centre.y + (p.y - centre.y) * larger});
+        if (windowsOf(points).size() < 2) continue;
+        // The labels are made once, on a page of the whole parcel at this
+        // scale: each part is the same drawing shifted.
+        const SheetLayout reference = PartOf(sheet, whole, scale, all, area);
+        const std::vector<LabelRequest> requests = LabelRequests(sheet, reference);
+        points.clear();
+        for (const LabelRequest& r : requests) points.push_back(r.anchors.empty() ? PagePoint{} : r.anchors.front());
+        const auto windows = windowsOf(points);
+        if (windows.size() < 2) continue;
 
         SheetLayout result = whole;
         result.labels.clear();
         std::vector<SheetPage> pages{result.pages.front()};
-        // The labels are made once, for the first part: the others are the
-        // same drawing at the same scale, shifted.
-        std::vector<LabelRequest> requests;
-        for (size_t d = 0; d < centres.size(); ++d) {
-            const PageBox tile = PageBox::Around({static_cast<double>(centres[d].first), static_cast<double>(centres[d].second)},
-                                                 tileX, tileY);
-            SheetLayout detail = PartOf(sheet, whole, scale, tile, area);
-            if (d == 0) requests = LabelRequests(sheet, detail);
-            const PagePoint here = detail.OnPage({centres[0].first, centres[0].second, 0});
-            const PagePoint first = result.details.empty() ? here : result.details.front().OnPage({centres[0].first, centres[0].second, 0});
-            detail.labels = PlacedLabels(detail, DrawnLines(sheet, detail),
-                                         RequestsOfPart(requests, {here.x - first.x, here.y - first.y}, detail.window, area));
-            result.detailBoxes.push_back(PageBox::Around(whole.OnPage({centres[d].first, centres[d].second, 0}),
-                                                         tileX * whole.mmPerUnit, tileY * whole.mmPerUnit));
-            result.details.push_back(std::move(detail));
+        const auto unitsOf = [&reference](PagePoint p) {
+            const PagePoint centre = reference.drawingArea.Centre();
+            return TAcadPoint{reference.centreX + (p.x - centre.x) / reference.mmPerUnit,
+                              reference.centreY - (p.y - centre.y) / reference.mmPerUnit, 0};
+        };
+        for (size_t d = 0; d < windows.size(); ++d) {
+            const TAcadPoint a = unitsOf({windows[d].first.left, windows[d].first.bottom});
+            const TAcadPoint b = unitsOf({windows[d].first.right, windows[d].first.top});
+            const PageBox tile{static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(b.x), static_cast<double>(b.y)};
+            SheetLayout part = PartOf(sheet, whole, scale, tile, area);
+            const PagePoint here = part.OnPage(a), there = reference.OnPage(a);
+            part.labels = PlacedLabels(part, DrawnLines(sheet, part),
+                                       RequestsOfPart(requests, windows[d].second, {here.x - there.x, here.y - there.y}, area));
+            const PagePoint p = whole.OnPage(a), q = whole.OnPage(b);
+            result.detailBoxes.push_back({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)});
+            result.details.push_back(std::move(part));
             pages.push_back(SheetPage{static_cast<int32_t>(d), {}});
         }
         pages.insert(pages.end(), result.pages.begin() + 1, result.pages.end());
         result.pages = std::move(pages);
-        // The parts' numbers on the first page, each in its box.
-        std::vector<PageSegment> lines = DrawnLines(sheet, whole);
-        for (const PageBox& box : result.detailBoxes)
-            for (const auto& [a, b] : {std::pair{PagePoint{box.left, box.top}, PagePoint{box.right, box.top}},
-                                       std::pair{PagePoint{box.right, box.top}, PagePoint{box.right, box.bottom}},
-                                       std::pair{PagePoint{box.right, box.bottom}, PagePoint{box.left, box.bottom}},
-                                       std::pair{PagePoint{box.left, box.bottom}, PagePoint{box.left, box.top}}})
-                if (const auto inside = ClippedSegment({a, b}, whole.drawingArea)) lines.push_back(*inside);
-        std::vector<LabelRequest> numbers;
-        for (size_t d = 0; d < result.detailBoxes.size(); ++d) {
-            const std::string text = "詳細" + std::to_string(d + 1);
-            const PageBox& box = result.detailBoxes[d];
-            const double width = LabelWidth(text);
-            std::vector<PagePoint> spots;
-            for (const double fx : {0.5, 0.25, 0.75, 0.1, 0.9})
-                for (const double fy : {0.5, 0.25, 0.75, 0.1, 0.9})
-                    spots.push_back({box.left + box.Width() * fx, box.top + box.Height() * fy});
-            numbers.push_back({text, width, kLabelHeight, {box.Centre()}, spots});
-        }
-        SheetLayout overview = whole;
-        overview.details.clear();
-        result.labels = PlacedLabels(overview, lines, numbers);
+        result.labels = PartNumbers(sheet, whole, result.detailBoxes);
         return result;
     }
     return std::nullopt;
+}
+
+// Whether the corners' names could sit beside them on a page of that
+// layout's scale: nine sides in ten at least as long as the longest name.
+bool NamesMayFit(const SheetInput& sheet, const SheetLayout& layout) {
+    double longest = 0;
+    for (const std::string& name : sheet.cornerNames) longest = std::max(longest, LabelWidth(name));
+    const size_t n = layout.corners.size();
+    size_t room = 0;
+    for (size_t v = 0; v < n; ++v) {
+        const PagePoint a = layout.corners[v], b = layout.corners[(v + 1) % n];
+        room += std::hypot(b.x - a.x, b.y - a.y) >= longest ? 1 : 0;
+    }
+    return 10 * room >= 9 * n;
 }
 
 // Whether on the parts' pages the corners' labels read: nine in ten or
@@ -781,7 +890,7 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     // Still crowded: the parcel in parts on pages of their own, naming the
     // corners where, at the parts' scale, the names sit beside them.
     if (std::optional<SheetLayout> detailed = WithDetails(sheet, best ? *best : drawing)) {
-        if (numbers)
+        if (numbers && NamesMayFit(sheet, detailed->details.front()))
             if (std::optional<SheetLayout> named = WithDetails(sheet, DrawingOf(sheet, false));
                 named && PartsNameTheirCorners(*named) && Crossing(*named) <= Crossing(*detailed))
                 detailed = std::move(named);
