@@ -856,7 +856,7 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     bool numbered = true;
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
     const bool numbers = !numbered && !NamesFitBeside(sheet, DrawingOf(sheet, false));
-    // The drawing where the rules put it, its labels placed unless most of
+    // The drawing where the rules put it, its labels placed unless many of
     // them have no room there at all. A page whose labels cross gets a
     // second round of placing them only where neither a larger scale nor
     // parts do better.
@@ -877,8 +877,8 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     // beside it and then on their own pages.
     const Extent extent = ExtentOf(sheet);
     const double denom = std::max(sheet.measureScaleDenom, 1);
-    SheetLayout probe;
-    const PageBox contents = PaperFor(extent, denom, probe).contents;
+    SheetLayout onPaper;
+    const PageBox contents = PaperFor(extent, denom, onPaper).contents;
     for (auto scale = std::rbegin(kStandardScales); scale != std::rend(kStandardScales); ++scale) {
         if (*scale >= drawing.scale || *scale < 250 || !FitsAt(extent, denom, *scale, contents)) continue;
         for (const bool beside : {true, false}) {
