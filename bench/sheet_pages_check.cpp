@@ -76,13 +76,15 @@ int main(int argc, char** argv) {
         pages += markup.size();
         detailed += layout.details.empty() ? 0 : 1;
         bool under = false;
-        for (const SheetPageMarkup& page : markup) {
+        for (size_t k = 0; k < markup.size(); ++k) {
+            const SheetPageMarkup& page = markup[k];
             const auto strict = test::SheetPageFaults(page.elements, layout.frame, kSheetSmallestText);
             under = under || !strict.empty();
             const auto beside = test::SheetPageFaults(page.elements, layout.frame, kSheetSmallestText, true);
             faults += strict.size();
             faultsBesideLeaders += beside.size();
-            for (const std::string& f : beside) std::printf("%s (%s): %s\n", filed.name.c_str(), filed.family.c_str(), f.c_str());
+            for (const std::string& f : beside)
+                std::printf("%s (%s), page %zu: %s\n", filed.name.c_str(), filed.family.c_str(), k + 1, f.c_str());
         }
         if (under) ++sheetsWithLeadersUnder[filed.family];
     }

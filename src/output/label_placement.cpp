@@ -191,6 +191,9 @@ bool LabelPlacer::LeaderClear(const PageSegment& leader) const {
 bool LabelPlacer::Outside(const PageBox& box) const { return outline_.size() < 3 || !InsidePolygon(outline_, box.Centre()); }
 
 const PageLabel& LabelPlacer::Keep(PageLabel label) {
+    // A label over the point it names needs no leader.
+    const PagePoint end = label.LeaderEnd();
+    if (label.leader && end.x == label.anchor.x && end.y == label.anchor.y) label.leader = false;
     if (label.leader) {
         lines_.push_back({label.anchor, label.LeaderEnd()});
         nearLines_.Add(lines_.back(), kClearance, static_cast<int32_t>(lines_.size() - 1));

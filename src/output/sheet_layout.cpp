@@ -6,6 +6,7 @@
 
 #include "engine/arc_segments.h"
 #include "output/markup_text.h"
+#include "output/page_windows.h"
 #include "output/table_flow.h"
 
 namespace zelkan {
@@ -630,98 +631,8 @@ std::vector<LabelRequest> RequestsOfPart(const std::vector<LabelRequest>& reques
     return mine;
 }
 
-// Windows of that size (page millimetres) that between them hold every
-// point, laid along the parcel: from the first point not yet held, in the
-// order of the parcel's long axis, the longest run of points whose box fits
-// a window, the window set at the run's trailing corner so that it reaches
-// ahead along the parcel. Each window with the points it is the first to
-// hold. None where more than the most would do.
-std::vector<std::pair<PageBox, std::vector<size_t>>> WindowsAlong(const std::vector<PagePoint>& points, double width,
-                                                                  double height, size_t most) {
-    std::vector<std::pair<PageBox, std::vector<size_t>>> windows;
-    if (points.empty()) return windows;
-    // The long axis: the principal direction of the points.
-    double mx = 0, my = 0;
-    for (const PagePoint& p : points) mx += p.x, my += p.y;
-    mx /= static_cast<double>(points.size());
-    my /= static_cast<double>(points.size());
-    double sxx = 0, syy = 0, sxy = 0;
-    for (const PagePoint& p : points) {
-        sxx += (p.x - mx) * (p.x - mx);
-        syy += (p.y - my) * (p.y - my);
-        sxy += (p.x - mx) * (p.y - my);
-    }
-    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
-    const PagePoint along{std::cos(angle), std::sin(angle)};
-    std::vector<size_t> order(points.size());
-    for (size_t n = 0; n < order.size(); ++n) order[n] = n;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return points[a].x * along.x + points[a].y * along.y < points[b].x * along.x + points[b].y * along.y;
-    });
-    std::vector<bool> held(points.size(), false);
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (held[order[k]]) continue;
-        if (windows.size() == most) return {};
-        // The longest run of the points not yet held, in order along the
-        // parcel, whose box fits a window; the window set at its trailing corner.
-        PageBox run{points[order[k]].x, points[order[k]].y, points[order[k]].x, points[order[k]].y};
-        for (size_t j = k + 1; j < order.size(); ++j) {
-            if (held[order[j]]) continue;
-            const PagePoint p = points[order[j]];
-            const PageBox grown{std::min(run.left, p.x), std::min(run.top, p.y), std::max(run.right, p.x), std::max(run.bottom, p.y)};
-            if (grown.Width() > width || grown.Height() > height) break;
-            run = grown;
-        }
-        const double spareX = width - run.Width(), spareY = height - run.Height();
-        const double left = along.x >= 0 ? run.left - spareX * 0.05 : run.right + spareX * 0.05 - width;
-        const double top = along.y >= 0 ? run.top - spareY * 0.05 : run.bottom + spareY * 0.05 - height;
-        const PageBox window{left, top, left + width, top + height};
-        std::vector<size_t> mine;
-        for (const size_t n : order)
-            if (!held[n] && Contains(window, points[n])) {
-                held[n] = true;
-                mine.push_back(n);
-            }
-        windows.push_back({window, std::move(mine)});
-    }
-    return windows;
-}
-
 // The most parts a parcel is cut into.
 constexpr size_t kMostDetails = 12;
-
-// Windows of that size (page millimetres) in a grid over the points, those
-// that hold any, in rows from the top; each with the points it holds. None
-// where more than the most would do.
-std::vector<std::pair<PageBox, std::vector<size_t>>> WindowsOfGrid(const std::vector<PagePoint>& points, double width,
-                                                                   double height, size_t most) {
-    std::vector<std::pair<PageBox, std::vector<size_t>>> windows;
-    if (points.empty()) return windows;
-    PageBox span{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const PagePoint& p : points) {
-        span.left = std::min(span.left, p.x);
-        span.right = std::max(span.right, p.x);
-        span.top = std::min(span.top, p.y);
-        span.bottom = std::max(span.bottom, p.y);
-    }
-    const size_t columns = static_cast<size_t>(std::floor(span.Width() / width)) + 1;
-    const size_t rows = static_cast<size_t>(std::floor(span.Height() / height)) + 1;
-    if (columns * rows > 4 * most) return {};
-    const double left = span.Centre().x - static_cast<double>(columns) * width / 2;
-    const double top = span.Centre().y - static_cast<double>(rows) * height / 2;
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < columns; ++c) {
-            const PageBox window{left + static_cast<double>(c) * width, top + static_cast<double>(r) * height,
-                                 left + static_cast<double>(c + 1) * width, top + static_cast<double>(r + 1) * height};
-            std::vector<size_t> mine;
-            for (size_t n = 0; n < points.size(); ++n)
-                if (Contains(window, points[n])) mine.push_back(n);
-            if (mine.empty()) continue;
-            if (windows.size() == most) return {};
-            windows.push_back({window, std::move(mine)});
-        }
-    return windows;
-}
 
 // The parts' names on the first page, each in its box.
 std::vector<PageLabel> PartNumbers(const SheetInput& sheet, const SheetLayout& whole, const std::vector<PageBox>& boxes) {
@@ -798,13 +709,13 @@ std::optional<SheetLayout> WithDetails(const SheetInput& sheet, const SheetLayou
                               reference.centreY - (p.y - centre.y) / reference.mmPerUnit, 0};
         };
         for (size_t d = 0; d < windows.size(); ++d) {
-            const TAcadPoint a = unitsOf({windows[d].first.left, windows[d].first.bottom});
-            const TAcadPoint b = unitsOf({windows[d].first.right, windows[d].first.top});
+            const TAcadPoint a = unitsOf({windows[d].box.left, windows[d].box.bottom});
+            const TAcadPoint b = unitsOf({windows[d].box.right, windows[d].box.top});
             const PageBox tile{static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(b.x), static_cast<double>(b.y)};
             SheetLayout part = PartOf(sheet, whole, scale, tile, area);
             const PagePoint here = part.OnPage(a), there = reference.OnPage(a);
             part.labels = PlacedLabels(part, DrawnLines(sheet, part),
-                                       RequestsOfPart(requests, windows[d].second, {here.x - there.x, here.y - there.y}, area));
+                                       RequestsOfPart(requests, windows[d].points, {here.x - there.x, here.y - there.y}, area));
             const PagePoint p = whole.OnPage(a), q = whole.OnPage(b);
             result.detailBoxes.push_back({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)});
             result.details.push_back(std::move(part));
