@@ -29,6 +29,7 @@ bool BoxesOverlap(const PageBox& a, const PageBox& b) {
 }
 
 std::optional<PageSegment> ClippedSegment(const PageSegment& s, const PageBox& box) {
+    // Liang-Barsky: clip the segment's parameter range to the box.
     const double dx = s.second.x - s.first.x, dy = s.second.y - s.first.y;
     double t0 = 0, t1 = 1;
     const auto clip = [&](double p, double q) {
@@ -52,25 +53,7 @@ std::optional<PageSegment> ClippedSegment(const PageSegment& s, const PageBox& b
     return PageSegment{t0 == 0 ? s.first : at(t0), t1 == 1 ? s.second : at(t1)};
 }
 
-bool SegmentMeetsBox(const PageSegment& s, const PageBox& box) {
-    // Liang-Barsky: clip the segment's parameter range to the box.
-    const double dx = s.second.x - s.first.x, dy = s.second.y - s.first.y;
-    double t0 = 0, t1 = 1;
-    const auto clip = [&](double p, double q) {
-        if (p == 0) return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    return clip(-dx, s.first.x - box.left) && clip(dx, box.right - s.first.x) && clip(-dy, s.first.y - box.top) &&
-           clip(dy, box.bottom - s.first.y) && t0 <= t1;
-}
+bool SegmentMeetsBox(const PageSegment& s, const PageBox& box) { return ClippedSegment(s, box).has_value(); }
 
 bool InsidePolygon(const std::vector<PagePoint>& polygon, PagePoint p) {
     bool inside = false;
