@@ -24,7 +24,7 @@ constexpr const char* kCountRule = "1 以上の整数を入れてください";
 constexpr const char* kDecimalsRule = "0 から 15 までの整数を入れてください";
 constexpr const char* kSizeRule = "0 より大きい数を入れてください";
 constexpr const char* kTimeRule = "0 以上の整数（ミリ秒）を入れてください";
-constexpr const char* kLayerRule = "画層名は 255 文字までです";
+constexpr const char* kLayerRule = "画層名は 1 文字以上 255 文字までで、< > / \\ \" : ; ? * | = ` は使えません";
 constexpr const char* kCoordinateDecimalsRule = "0 から 6 までの整数を入れてください";
 constexpr const char* kProductDecimalsRule = "0 から 12 までの整数を入れてください";
 constexpr const char* kAreaDecimalsRule = "0 から 13 までの整数を入れてください";
@@ -162,6 +162,10 @@ std::vector<std::string> PrecisionClassItems() {
 }
 
 bool IsLayerText(const std::string& text) {
+    // The CAD takes no layer without a name, nor one with the characters it
+    // keeps for its own syntax; an empty name would put every entity of the
+    // next table on no layer at all.
+    if (Trimmed(text).empty() || text.find_first_of(kLayerForbidden) != std::string::npos) return false;
     size_t characters = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes

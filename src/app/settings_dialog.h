@@ -64,7 +64,8 @@ bool IsDecimalsText(const std::string& text);  // a whole number, 0 to kMaxDecim
 bool IsSizeText(const std::string& text);      // a number above 0
 bool IsTimeLimitText(const std::string& text); // a whole number of milliseconds, 0 or more
 inline constexpr size_t kMaxLayerNameLength = 255;  // the CAD's limit, in characters
-bool IsLayerText(const std::string& text);      // a layer name the CAD takes
+inline constexpr const char* kLayerForbidden = "<>/\\\":;?*|=`";  // characters the CAD refuses in a name
+bool IsLayerText(const std::string& text);      // a layer name the CAD takes: 1 to 255 characters, none of those
 // Decimals of the coordinate-method table's columns.
 bool IsCoordinateDecimalsText(const std::string& text);  // X, Y and 差: 0 to 6
 bool IsProductDecimalsText(const std::string& text);     // 倍面積: 0 to 12

@@ -23,6 +23,8 @@ enum class SetControl {
     CChimoku, CSeidoKubun,                                // 地目, 精度区分 (drop-down lists)
     CZahyoCsv, CZahyoHyo,                                 // CSV, 面積表 beside the area table
 };
+// How many controls the dialog has: every one from ELengScale (0) up.
+inline constexpr int kSetControlCount = static_cast<int>(SetControl::CZahyoHyo) + 1;
 
 // The three rounding groups of the dialog (長さ, 面積, 結果): the settings
 // section each stands for and is titled by, its decimals box, and its four

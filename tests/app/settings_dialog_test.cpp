@@ -314,6 +314,39 @@ TEST_F(SettingsDialog, EveryBoxThatWasResetIsNamed) {
     EXPECT_EQ(view.Text(C::ES1), "3");
 }
 
+TEST_F(SettingsDialog, TheCoordinateTableDecimalsAndTheLayerNamesAreCheckedAsTheUserLeavesThem) {
+    dialog.FormActivate(settings, 0);
+    const struct {
+        C control;
+        std::string typed;
+        const char* name;
+    } cases[] = {
+        {C::EZahyoXY, "abc", "座標求積 座標"},
+        {C::EZahyoSa, "-1", "座標求積 差"},
+        {C::EZahyoSeki, "99", "座標求積 倍面積"},
+        {C::EZahyoMen, "14", "座標求積 面積"},
+        {C::EKyuLayer, "", "求積表 画層"},
+        {C::EText, "   ", "画層 文字"},
+        {C::EHen, "辺/線", "画層 辺の線分"},
+        {C::ETakasa, std::string(256, 'L'), "画層 高さ線分"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = view.Text(c.control);
+        view.status.clear();
+        view.SetText(c.control, c.typed);
+        dialog.FieldLeft(c.control);
+        EXPECT_EQ(view.status.rfind(std::string(c.name) + " の「" + c.typed + "」は使えません。", 0), 0u) << view.status;
+        EXPECT_EQ(view.Text(c.control), shown) << c.name;  // the value in force again
+    }
+    // An emptied layer name is never written: the next table keeps its layer.
+    view.SetText(C::EKyuLayer, "");
+    EXPECT_EQ(dialog.FormDeactivate(settings).size(), 1u);
+    EXPECT_FALSE(settings.kyuLayer.empty());
+    EXPECT_NE(Ini().find("画層名=" + settings.kyuLayer + "\r\n"), std::string::npos) << Ini();
+    EXPECT_TRUE(IsLayerText("求積表"));
+    EXPECT_TRUE(IsLayerText(std::string(255, 'L')));
+}
+
 TEST_F(SettingsDialog, ABoxIsCheckedWhenTheUserLeavesIt) {
     settings.calcTimeLimit = 3000;
     dialog.FormActivate(settings, 0);

@@ -362,7 +362,9 @@ LRESULT SettingsDialog::Handle(UINT message, WPARAM wp, LPARAM lp) {
             // A box is checked as the user leaves it, not only when the dialog does.
             if (HIWORD(wp) == EN_KILLFOCUS && state_ != nullptr && !writing_ && open_) {
                 const int id = LOWORD(wp);
-                if (id >= Id(C::ELengScale) && id <= Id(C::EH5)) logic_.FieldLeft(static_cast<C>(id - Id(C::ELengScale)));
+                // Every box: the logic knows which it checks.
+                if (id >= Id(C::ELengScale) && id < Id(C::ELengScale) + kSetControlCount)
+                    logic_.FieldLeft(static_cast<C>(id - Id(C::ELengScale)));
                 return 0;
             }
             if (HIWORD(wp) == BN_CLICKED && state_ != nullptr) {
