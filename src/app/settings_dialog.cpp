@@ -331,8 +331,11 @@ void TZelkanSet::bGasoClick(CadChannel& cad, const SanshaSettings& settings) {
         view_.ShowStatus(kCommandLineNotFoundStatus);
         return;
     }
-    view_.ShowStatus("");
-    AcadEnsureLayers(cad, settings);
+    // Said when done: the button gives no other sign that it acted.
+    const std::vector<std::string> made = AcadEnsureLayers(cad, settings);
+    std::string said(made.empty() ? kLayersPresentStatus : kLayersMadeStatus);
+    for (size_t n = 0; n < made.size(); ++n) said.append(n == 0 ? "" : "、").append(made[n]);
+    view_.ShowStatus(said);
 }
 
 void TZelkanSet::SaveLogButtonClick(MeasurementState& state, int32_t measureScaleDenom) {

@@ -19,6 +19,9 @@ namespace zelkan {
 
 inline constexpr const char* kSettingsDialogCaption = "三斜条件設定";
 inline constexpr const char* kSaveLogsTitle = "三斜切りログ保存";
+// What 画層作成 says when done: the layers it made, or that none was missing.
+inline constexpr const char* kLayersMadeStatus = "画層を作成しました: ";
+inline constexpr const char* kLayersPresentStatus = "画層はすべてあります";
 
 class TZelkanSet {
 public:

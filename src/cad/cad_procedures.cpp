@@ -137,15 +137,18 @@ void AcadWriteDxfOutScript(const std::string& scriptPath, std::string_view selec
     WriteFileAtomically(scriptPath, Utf8ToCp932(DxfOutScript(scriptPath, selection)));
 }
 
-void AcadEnsureLayers(CadChannel& cad, const SanshaSettings& settings) {
-    if (!cad.Activate()) return;
-    if (cad.ReadTextHistory().empty()) return;
+std::vector<std::string> AcadEnsureLayers(CadChannel& cad, const SanshaSettings& settings) {
+    std::vector<std::string> made;
+    if (!cad.Activate()) return made;
+    if (cad.ReadTextHistory().empty()) return made;
     cad.SendText("\003-LAYER ? *\r\r");
     const std::string history = cad.ReadTextHistory();
     for (const std::string* layer : {&settings.layerText, &settings.layerHen, &settings.layerTakasa, &settings.kyuLayer}) {
-        if (history.find(Concat({"\"", *layer, "\""})) == std::string::npos)
-            cad.SendText(Concat({"\003-LAYER N ", *layer, "\r\r"}));
+        if (history.find(Concat({"\"", *layer, "\""})) != std::string::npos) continue;
+        cad.SendText(Concat({"\003-LAYER N ", *layer, "\r\r"}));
+        made.push_back(*layer);
     }
+    return made;
 }
 
 std::string PointCommand() { return "\003ID "; }

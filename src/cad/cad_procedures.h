@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/cad_channel.h"
 #include "engine/acad_point.h"
@@ -55,8 +56,9 @@ void AcadRunScript(CadChannel& cad, const std::string& scriptPath);
 void AcadWriteDxfOutScript(const std::string& scriptPath, std::string_view selection);
 std::string DxfOutScript(const std::string& scriptPath, std::string_view selection);  // UTF-8, CR LF
 
-// Creates the label, side, height and table layers where the drawing lacks them.
-void AcadEnsureLayers(CadChannel& cad, const SanshaSettings& settings);
+// Creates the label, side, height and table layers where the drawing lacks
+// them; returns the names it made.
+std::vector<std::string> AcadEnsureLayers(CadChannel& cad, const SanshaSettings& settings);
 
 // Command texts.
 std::string PointCommand();                                   // the user picks a point

@@ -445,10 +445,14 @@ TEST_F(SettingsDialog, MakingTheLayersUsesTheNamesFromBeforeTheDialogOpened) {
     EXPECT_FALSE(cad.drawing().HasLayer("文字層"));
     link.SetRunning(true);
     dialog.bGasoClick(link, settings);
-    EXPECT_EQ(view.status, "");
+    // Said when done: the layers made, then, made again, that none was missing.
+    EXPECT_EQ(view.status, std::string(kLayersMadeStatus) + "文字層、" + settings.layerHen + "、" + settings.layerTakasa + "、" +
+                               settings.kyuLayer);
     EXPECT_TRUE(cad.drawing().HasLayer("文字層"));
     EXPECT_FALSE(cad.drawing().HasLayer("まだ保存していない名前"));
     EXPECT_TRUE(cad.drawing().HasLayer("S_HYO"));
+    dialog.bGasoClick(link, settings);
+    EXPECT_EQ(view.status, kLayersPresentStatus);
 }
 
 TEST_F(SettingsDialog, SaveLogsAsAfterARunWritesEveryDivisionFound) {
