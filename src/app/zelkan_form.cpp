@@ -251,7 +251,12 @@ void TZelkanF::SetEvaluationEnabled(bool enabled) {
 }
 
 bool TZelkanF::CadFound() {
-    if (cad_.Activate()) return true;
+    if (cad_.Activate()) {
+        // The CAD is back: what said it was missing is no longer true.
+        const std::string status = view_.Text(MainControl::Status);
+        if (status == kCadNotFoundStatus || status == kCommandLineNotFoundStatus) view_.SetText(MainControl::Status, "");
+        return true;
+    }
     view_.SetText(MainControl::Status, kCadNotFoundStatus);
     return false;
 }

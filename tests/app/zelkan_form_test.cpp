@@ -361,6 +361,10 @@ TEST_F(Workflow, NoCadIsToldInTheStatusLine) {
     form->HighestNumberButtonClick();
     EXPECT_EQ(view.Text(C::Status), kCadNotFoundStatus);
     EXPECT_TRUE(Received().empty());
+    // Running again: the next button that reaches it clears the word.
+    link->SetRunning(true);
+    form->HighestNumberButtonClick();
+    EXPECT_EQ(view.Text(C::Status), "");
 }
 
 TEST_F(Workflow, NumberingAfterARunByTheNumberingMode) {
