@@ -57,17 +57,23 @@ SheetTitle SheetTitleOf(const SheetRun& run, const std::string& parcelTitle, con
                       run.surveyor};
 }
 
-std::string SheetPagePath(const std::string& path, size_t page) {
-    if (page == 0) return path;
+namespace {
+
+// The sheet's path without its .svg, where it has one.
+std::string SheetStem(const std::string& path) {
     const bool svg = path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
-    // Not "-2": a parcel's sheet is named after its 地番, and 1001-2 is the next parcel's.
-    return path.substr(0, svg ? path.size() - 4 : path.size()) + ".p" + std::to_string(page + 1) + ".svg";
+    return path.substr(0, svg ? path.size() - 4 : path.size());
 }
 
-std::string SheetHtmlPath(const std::string& path) {
-    const bool svg = path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"));
-    return path.substr(0, svg ? path.size() - 4 : path.size()) + ".html";
+}  // namespace
+
+std::string SheetPagePath(const std::string& path, size_t page) {
+    if (page == 0) return path;
+    // Not "-2": a parcel's sheet is named after its 地番, and 1001-2 is the next parcel's.
+    return SheetStem(path) + ".p" + std::to_string(page + 1) + ".svg";
 }
+
+std::string SheetHtmlPath(const std::string& path) { return SheetStem(path) + ".html"; }
 
 std::vector<std::string> WriteParcelSheet(const std::string& path, const SheetRun& run, const MeasurementState& state,
                                           const SanshaSettings& settings, const AreaTableValues& table,

@@ -766,7 +766,8 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     // numbers, short enough to, and the table pairs each number with its name.
     bool numbered = true;
     for (size_t v = 0; v < sheet.cornerNames.size(); ++v) numbered = numbered && sheet.cornerNames[v] == std::to_string(v + 1);
-    const bool numbers = !numbered && !NamesFitBeside(sheet, DrawingOf(sheet, false));
+    const SheetLayout named = DrawingOf(sheet, false);
+    const bool numbers = !numbered && !NamesFitBeside(sheet, named);
     // The drawing where the rules put it, its labels placed unless many of
     // them have no room there at all. A page whose labels cross gets a
     // second round of placing them only where neither a larger scale nor
@@ -780,7 +781,7 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
         }
         return Crossing(*best) == 0;
     };
-    const SheetLayout drawing = DrawingOf(sheet, numbers);
+    const SheetLayout drawing = numbers ? DrawingOf(sheet, true) : named;
     if (!ManyLackRoom(sheet, drawing) && better(LayOutWith(sheet, numbers, PageChoice{}, 1), PageChoice{})) return *best;
     // Labels crowded so that a leader passes under another: the drawing
     // larger, at the standard scales that still fit down to 1/250 (the
@@ -802,9 +803,9 @@ SheetLayout LayOutSheet(const SheetInput& sheet) {
     // corners where, at the parts' scale, the names sit beside them.
     if (std::optional<SheetLayout> detailed = WithDetails(sheet, best ? *best : drawing)) {
         if (numbers && NamesMayFit(sheet, detailed->details.front()))
-            if (std::optional<SheetLayout> named = WithDetails(sheet, DrawingOf(sheet, false));
-                named && PartsNameTheirCorners(*named) && Crossing(*named) <= Crossing(*detailed))
-                detailed = std::move(named);
+            if (std::optional<SheetLayout> withNames = WithDetails(sheet, named);
+                withNames && PartsNameTheirCorners(*withNames) && Crossing(*withNames) <= Crossing(*detailed))
+                detailed = std::move(withNames);
         if (better(std::move(*detailed), std::nullopt)) return *best;
     }
     if (!best) return LayOutWith(sheet, numbers, PageChoice{}, 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geometry/unicode_text.h"
 #include "output/markup_text.h"
 
 namespace zelkan {
@@ -28,11 +29,9 @@ std::vector<std::string> WrappedNotes(const SheetBlock& block, double width) {
     for (const std::string& note : block.notes) {
         std::string line;
         for (size_t n = 0; n < note.size();) {
+            char32_t c = 0;
             size_t length = 1;
-            const auto lead = static_cast<unsigned char>(note[n]);
-            if (lead >= 0xF0) length = 4;
-            else if (lead >= 0xE0) length = 3;
-            else if (lead >= 0xC0) length = 2;
+            if (!DecodeUtf8(note, n, c, length)) length = 1;  // a broken byte stays on a line of its own width
             const std::string character = note.substr(n, length);
             if (!line.empty() && TextWidthEm(line + character) > limit) {
                 lines.push_back(line);

@@ -158,11 +158,16 @@ document.getElementById('page').addEventListener('load', () => {
 """
 
 
-def browse():
+def chromium_or_skip():
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if not chromium:
         print("chromium is not installed: skipped")
         sys.exit(SKIP)
+    return chromium
+
+
+def browse():
+    chromium = chromium_or_skip()
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
         lots = work / "lots.sim"
@@ -221,10 +226,7 @@ def check_map(drawn, table_links, out):
 
 def prints():
     """A sheet's HTML document printed by chromium: a printed page for each page, on its paper."""
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if not chromium:
-        print("chromium is not installed: skipped")
-        sys.exit(SKIP)
+    chromium = chromium_or_skip()
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
         p = measure(work, SAMPLES / "town_block.sim", "--mode", "0", "--only", "1001-4", "--svg-dir", work / "block")
